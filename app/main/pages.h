@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The route table of the program.
+class Pages
+{
+public:
+    static void install();
+    static inline const QString tabHome = QStringLiteral("/tab/home");
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <qcorotask.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Named routes over the QML StackView of the root object. The stack is kept here; the view
+// follows the signals. Each opened route gets an instance id that owns the controllers its
+// binding created, so closing the route removes them.
+class Router : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+public:
+    struct RouteDef
+    {
+        QString route;
+        QUrl page;
+        // Creates the route's controllers, registered with the given owner.
+        std::function<void(const QVariantMap &params, const QString &owner)> binding;
+    };
+    struct Opened
+    {
+        QString route;
+        QVariantMap params;
+        QString instanceId;
+    };
+
+    static Router *instance();
+    static Router *create(QQmlEngine *, QJSEngine *);
+
+    void setRoutes(QList<RouteDef> routes);
+    const QList<RouteDef> &routes() const { return m_routes; }
+    void setInitialRoute(const QString &route) { m_initialRoute = route; }
+    QString initialRoute() const { return m_initialRoute; }
+
+    QString currentRoute() const;
+    int depth() const { return int(m_stack.size()); }
+    const QList<Opened> &stack() const { return m_stack; }
+    QVariantMap currentParams() const;
+
+    // Opens a route on top of the current one.
+    Q_INVOKABLE bool push(const QString &route, const QVariantMap &params = {});
+    Q_INVOKABLE void pop();
+    // Opens the route, then removes the routes below it for which keep() is false, going
+    // down the stack until it is true.
+    QCoro::Task<> offAll(QString route, std::function<bool(int index, const Opened &)> keep);
+    // Empties the stack (tests).
+    void reset();
+
+    Q_INVOKABLE QVariantMap paramsOf(const QString &instanceId) const;
+    // The stack for the view, bottom first: {instanceId, page, route}.
+    Q_INVOKABLE QVariantList entries() const;
+    // Opens the initial route once the view exists.
+    Q_INVOKABLE void start();
+
+Q_SIGNALS:
+    void stackChanged();
+
+private:
+    explicit Router(QObject *parent = nullptr);
+    const RouteDef *find(const QString &route) const;
+    void closeInstance(const Opened &opened);
+
+    QList<RouteDef> m_routes;
+    QList<Opened> m_stack;
+    QString m_initialRoute;
+    quint64 m_nextId = 1;
+};

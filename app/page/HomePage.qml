@@ -1,0 +1,7 @@
+import QtQuick
+
+// The home tab.
+Item {
+    property string instanceId
+    objectName: "homePage"
+}

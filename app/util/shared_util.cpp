@@ -1,0 +1,105 @@
+#include "shared_util.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUuid>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcSettings, "varuno.settings")
+
+namespace {
+std::unique_ptr<QSettings> &instance()
+{
+    static std::unique_ptr<QSettings> settings;
+    return settings;
+}
+}
+
+void SharedUtil::open(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(dir);
+        file = dir + QStringLiteral("/settings.ini");
+    } else {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+    }
+    instance() = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+bool SharedUtil::isOpen()
+{
+    return instance() != nullptr;
+}
+
+QString SharedUtil::filePath()
+{
+    return store().fileName();
+}
+
+void SharedUtil::sync()
+{
+    store().sync();
+}
+
+QSettings &SharedUtil::store()
+{
+    if (!instance()) {
+        // Reached only by code that runs before start-up opened the store (tests, tools).
+        open();
+    }
+    return *instance();
+}
+
+void SharedUtil::put(SharedKey key, const QVariant &value)
+{
+    store().setValue(storedName(key), value);
+    store().sync();
+}
+
+QString SharedUtil::getString(SharedKey key, const QString &fallback)
+{
+    return getStringNullable(key).value_or(fallback);
+}
+
+std::optional<QString> SharedUtil::getStringNullable(SharedKey key)
+{
+    const QVariant v = store().value(storedName(key));
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+double SharedUtil::getDouble()
+{
+    const QVariant v = store().value(storedName(SharedKey::volume));
+    if (!v.isValid())
+        return 1.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) {
+        qCWarning(lcSettings) << "stored volume is not a number, using 1.0";
+        return 1.0;
+    }
+    return d;
+}
+
+void SharedUtil::remove(SharedKey key)
+{
+    store().remove(storedName(key));
+    store().sync();
+}
+
+QString SharedUtil::getDeviceId()
+{
+    const QString stored = getString(SharedKey::deviceId, QString());
+    if (!stored.isEmpty())
+        return stored;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    put(SharedKey::deviceId, id);
+    return id;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class StringUtil
+{
+public:
+    static bool notEmpty(const std::optional<QString> &text);
+};

@@ -1,0 +1,178 @@
+#include "user_util.h"
+
+#include "credential_store.h"
+#include "plugin_registry.h"
+#include "shared_util.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcUser, "varuno.user")
+
+UserUtil::UserUtil(QObject *parent) : QObject(parent) {}
+
+UserUtil *UserUtil::instance()
+{
+    static UserUtil *self = new UserUtil();
+    return self;
+}
+
+UserUtil *UserUtil::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+QString UserUtil::userId()
+{
+    if (!m_userId)
+        m_userId = SharedUtil::getString(SharedKey::userId, QString());
+    return *m_userId;
+}
+
+QString UserUtil::cover()
+{
+    if (!m_cover)
+        m_cover = SharedUtil::getString(SharedKey::cover, QString());
+    return *m_cover;
+}
+
+bool UserUtil::isLogin()
+{
+    return !userId().isEmpty();
+}
+
+void UserUtil::setUserId(const QString &value)
+{
+    if (m_userId && *m_userId == value)
+        return;
+    m_userId = value;
+    Q_EMIT userIdChanged();
+}
+
+void UserUtil::setCover(const QString &value)
+{
+    if (m_cover && *m_cover == value)
+        return;
+    m_cover = value;
+    Q_EMIT coverChanged();
+}
+
+void UserUtil::login(const QString &userId, const QString &cover, const QString &token)
+{
+    SharedUtil::put(SharedKey::userId, userId);
+    SharedUtil::put(SharedKey::cover, cover);
+    m_token = std::optional<QString>(token);
+    writeToken(token);
+    setCover(cover);
+    setUserId(userId);
+}
+
+QCoro::Task<> UserUtil::logout()
+{
+    if (m_navigateHome)
+        co_await m_navigateHome();
+    SharedUtil::remove(SharedKey::userId);
+    m_token = std::optional<QString>();
+    co_await removeToken();
+    SharedUtil::remove(SharedKey::cover);
+    setUserId(QString());
+    setCover(QString());
+}
+
+CredentialStore *UserUtil::store()
+{
+    if (!m_store)
+        m_store = PluginRegistry::get<CredentialStore>(QString::fromLatin1(PluginName::credentialStore));
+    return m_store;
+}
+
+void UserUtil::setCredentialStore(CredentialStore *store)
+{
+    m_store = store;
+    m_memoryOnly = false;
+    m_token.reset();
+}
+
+void UserUtil::resetForRestart()
+{
+    m_userId.reset();
+    m_cover.reset();
+    m_token.reset();
+    m_memoryOnly = false;
+}
+
+void UserUtil::fallBackToMemory(const QString &why)
+{
+    if (!m_memoryOnly) {
+        m_memoryOnly = true;
+        qCWarning(lcUser) << "no credential store answered; the session token is kept in memory"
+                             " for this run only:" << why;
+    }
+}
+
+QCoro::Task<> UserUtil::writeToken(QString token)
+{
+    const QString key = storedName(SharedKey::token);
+    if (m_memoryOnly || !store()) {
+        fallBackToMemory(QStringLiteral("no credential store plug-in"));
+        co_return;
+    }
+    const auto r = co_await store()->write(key, token);
+    if (r.status == CredentialResult::Unavailable)
+        fallBackToMemory(r.error);
+}
+
+QCoro::Task<> UserUtil::removeToken()
+{
+    const QString key = storedName(SharedKey::token);
+    // A token an earlier version left in the settings file goes too.
+    SharedUtil::remove(SharedKey::token);
+    if (m_memoryOnly || !store())
+        co_return;
+    const auto r = co_await store()->remove(key);
+    if (r.status == CredentialResult::Unavailable)
+        fallBackToMemory(r.error);
+}
+
+QCoro::Task<std::optional<QString>> UserUtil::token()
+{
+    if (m_token)
+        co_return *m_token;
+    const QString key = storedName(SharedKey::token);
+    const std::optional<QString> legacy = SharedUtil::getStringNullable(SharedKey::token);
+
+    if (!m_memoryOnly && store()) {
+        const auto r = co_await store()->read(key);
+        if (m_token) // a login or logout happened while we waited
+            co_return *m_token;
+        if (r.status == CredentialResult::Ok) {
+            m_token = std::optional<QString>(r.value);
+            co_return *m_token;
+        }
+        if (r.status == CredentialResult::NotFound) {
+            if (legacy) {
+                const auto w = co_await store()->write(key, *legacy);
+                if (w.status == CredentialResult::Ok) {
+                    SharedUtil::remove(SharedKey::token);
+                    qCInfo(lcUser) << "moved the session token into the credential store";
+                } else {
+                    fallBackToMemory(w.error);
+                }
+                if (!m_token)
+                    m_token = std::optional<QString>(legacy);
+                co_return *m_token;
+            }
+            m_token = std::optional<QString>();
+            co_return *m_token;
+        }
+        fallBackToMemory(r.error);
+    } else {
+        fallBackToMemory(QStringLiteral("no credential store plug-in"));
+    }
+    // Without a credential store a legacy token is used but left where it is: removing it
+    // would sign the user out for good, and it is never written anywhere new.
+    if (!m_token)
+        m_token = legacy;
+    co_return *m_token;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <qcorotask.h>
+
+class CredentialStore;
+class QQmlEngine;
+class QJSEngine;
+
+// The sign-in state the views observe, and the session token kept in the credential store.
+class UserUtil : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString userId READ userId NOTIFY userIdChanged)
+    Q_PROPERTY(QString cover READ cover NOTIFY coverChanged)
+    Q_PROPERTY(bool isLogin READ isLogin NOTIFY userIdChanged)
+public:
+    static UserUtil *instance();
+    static UserUtil *create(QQmlEngine *, QJSEngine *);
+
+    QString userId();
+    QString cover();
+    bool isLogin();
+
+    void setUserId(const QString &value);
+    void setCover(const QString &value);
+
+    void login(const QString &userId, const QString &cover, const QString &token);
+    QCoro::Task<> logout();
+
+    // The session token, or no value when nobody is signed in.
+    QCoro::Task<std::optional<QString>> token();
+
+    // The credential store used for the token (the runner's plug-in unless replaced).
+    void setCredentialStore(CredentialStore *store);
+    // Sign-out navigates before it touches the store; the router installs this.
+    void setNavigateHome(std::function<QCoro::Task<>()> fn) { m_navigateHome = std::move(fn); }
+    // True while the token lives only in memory because no credential store answered.
+    bool tokenInMemoryOnly() const { return m_memoryOnly; }
+    // Forgets the loaded session (tests simulate a restart).
+    void resetForRestart();
+
+Q_SIGNALS:
+    void userIdChanged();
+    void coverChanged();
+
+private:
+    explicit UserUtil(QObject *parent = nullptr);
+    CredentialStore *store();
+    QCoro::Task<> writeToken(QString token);
+    QCoro::Task<> removeToken();
+    void fallBackToMemory(const QString &why);
+
+    std::optional<QString> m_userId;
+    std::optional<QString> m_cover;
+    // What the store holds, once known; keeps reads consistent with writes still in flight.
+    std::optional<std::optional<QString>> m_token;
+    bool m_memoryOnly = false;
+    CredentialStore *m_store = nullptr;
+    std::function<QCoro::Task<>()> m_navigateHome;
+};

@@ -1,0 +1,1 @@
+#include "credential_store.h"

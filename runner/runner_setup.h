@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class QQuickView;
+class QGuiApplication;
+
+// What the runner does before App runs; shared with the tests that start the program
+// in-process.
+namespace RunnerSetup {
+// Names and identifiers the platform sees.
+void configureApplication(QGuiApplication &app);
+// The main window: frameless and hidden until App shows it.
+QQuickView *createMainWindow();
+// Registers the platform plug-ins in their fixed order; returns the names registered.
+QStringList registerPlugins(QQuickView *window);
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Idempotent: does nothing when all packages are present.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake pkg-config git
+  # Qt 6 and QML
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-websockets-dev qt6-httpserver-dev qt6-shadertools-dev
+  libqt6sql6-sqlite libqt6opengl6-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qttest
+  qml6-module-qtwebsockets qt6-qpa-plugins
+  # async, audio, credential store, QR codes, SQLite
+  qcoro-qt6-dev libmpv-dev qtkeychain-qt6-dev libsecret-1-0 libqrencode-dev
+  libsqlite3-dev sqlite3
+  # fonts and their build
+  fonts-noto-core python3-fonttools libharfbuzz-bin
+  # test environment: virtual display, window manager, session bus, keyring, MPRIS client
+  xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick
+  # stand-in service content and benchmarks
+  sox libsox-fmt-mp3 lame flac curl
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs a command in a private desktop made for tests: a virtual display with a window
+# manager (Xvfb + openbox), a private session bus, an unlocked keyring and temporary home
+# folders, so nothing touches the developer's own desktop, keyring or files.
+set -euo pipefail
+
+if [ -z "${VARUNO_TEST_ENV_BUS:-}" ]; then
+  export VARUNO_TEST_ENV_BUS=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+tmp=$(mktemp -d /tmp/varuno-test-env.XXXXXX)
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# A free display number.
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+export DISPLAY=":$n"
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+# The keyring: a login collection with an empty password, unlocked.
+eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+export GNOME_KEYRING_CONTROL
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
+"$@"
