@@ -39,9 +39,11 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 
-# The keyring: a login collection with an empty password, unlocked.
-eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
-export GNOME_KEYRING_CONTROL
+# The keyring: a fresh login collection, unlocked. (An empty password makes the daemon ask
+# through a prompt instead of creating the collection.)
+printf 'varuno-test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+for _ in $(seq 1 100); do [ -e "$XDG_DATA_HOME/keyrings/login.keyring" ] && break; sleep 0.05; done
+export VARUNO_TEST_KEYRING=1
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
 "$@"

@@ -1,6 +1,7 @@
 #include "pages.h"
 
 #include "router.h"
+#include "user_util.h"
 
 void Pages::install()
 {
@@ -11,4 +12,10 @@ void Pages::install()
         {tabHome, page("HomePage.qml"), {}},
     });
     Router::instance()->setInitialRoute(tabHome);
+    // Sign-out first returns to a fresh home tab above the first route.
+    UserUtil::instance()->setNavigateHome([]() -> QCoro::Task<> {
+        return Router::instance()->offAll(tabHome, [](int index, const Router::Opened &) {
+            return index == 0;
+        });
+    });
 }

@@ -62,7 +62,7 @@ void UserUtil::login(const QString &userId, const QString &cover, const QString 
 {
     SharedUtil::put(SharedKey::userId, userId);
     SharedUtil::put(SharedKey::cover, cover);
-    m_token = std::optional<QString>(token);
+    setKnownToken(token);
     writeToken(token);
     setCover(cover);
     setUserId(userId);
@@ -73,7 +73,7 @@ QCoro::Task<> UserUtil::logout()
     if (m_navigateHome)
         co_await m_navigateHome();
     SharedUtil::remove(SharedKey::userId);
-    m_token = std::optional<QString>();
+    setKnownToken(std::nullopt);
     co_await removeToken();
     SharedUtil::remove(SharedKey::cover);
     setUserId(QString());
@@ -91,13 +91,21 @@ void UserUtil::setCredentialStore(CredentialStore *store)
 {
     m_store = store;
     m_memoryOnly = false;
+    m_tokenKnown = false;
     m_token.reset();
+}
+
+void UserUtil::setKnownToken(std::optional<QString> token)
+{
+    m_tokenKnown = true;
+    m_token = std::move(token);
 }
 
 void UserUtil::resetForRestart()
 {
     m_userId.reset();
     m_cover.reset();
+    m_tokenKnown = false;
     m_token.reset();
     m_memoryOnly = false;
 }
@@ -137,18 +145,18 @@ QCoro::Task<> UserUtil::removeToken()
 
 QCoro::Task<std::optional<QString>> UserUtil::token()
 {
-    if (m_token)
-        co_return *m_token;
+    if (m_tokenKnown)
+        co_return knownToken();
     const QString key = storedName(SharedKey::token);
     const std::optional<QString> legacy = SharedUtil::getStringNullable(SharedKey::token);
 
     if (!m_memoryOnly && store()) {
         const auto r = co_await store()->read(key);
-        if (m_token) // a login or logout happened while we waited
-            co_return *m_token;
+        if (m_tokenKnown) // a login or logout happened while we waited
+            co_return knownToken();
         if (r.status == CredentialResult::Ok) {
-            m_token = std::optional<QString>(r.value);
-            co_return *m_token;
+            setKnownToken(r.value);
+            co_return knownToken();
         }
         if (r.status == CredentialResult::NotFound) {
             if (legacy) {
@@ -159,12 +167,12 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
                 } else {
                     fallBackToMemory(w.error);
                 }
-                if (!m_token)
-                    m_token = std::optional<QString>(legacy);
-                co_return *m_token;
+                if (!m_tokenKnown)
+                    setKnownToken(legacy);
+                co_return knownToken();
             }
-            m_token = std::optional<QString>();
-            co_return *m_token;
+            setKnownToken(std::nullopt);
+            co_return knownToken();
         }
         fallBackToMemory(r.error);
     } else {
@@ -172,7 +180,7 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
     }
     // Without a credential store a legacy token is used but left where it is: removing it
     // would sign the user out for good, and it is never written anywhere new.
-    if (!m_token)
-        m_token = legacy;
-    co_return *m_token;
+    if (!m_tokenKnown)
+        setKnownToken(legacy);
+    co_return knownToken();
 }

@@ -55,12 +55,16 @@ private:
     CredentialStore *store();
     QCoro::Task<> writeToken(QString token);
     QCoro::Task<> removeToken();
+    void setKnownToken(std::optional<QString> token);
+    // A copy: co_return of a member would be moved from by the task's promise.
+    std::optional<QString> knownToken() const { return m_token; }
     void fallBackToMemory(const QString &why);
 
     std::optional<QString> m_userId;
     std::optional<QString> m_cover;
     // What the store holds, once known; keeps reads consistent with writes still in flight.
-    std::optional<std::optional<QString>> m_token;
+    bool m_tokenKnown = false;
+    std::optional<QString> m_token;
     bool m_memoryOnly = false;
     CredentialStore *m_store = nullptr;
     std::function<QCoro::Task<>()> m_navigateHome;

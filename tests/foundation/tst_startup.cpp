@@ -1,0 +1,97 @@
+#include "app.h"
+#include "plugin_registry.h"
+#include "router.h"
+#include "runner_setup.h"
+#include "shared_util.h"
+#include "user_util.h"
+
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    QQuickView *m_window = nullptr;
+    bool m_rootExistedWhenShown = false;
+    QStringList m_traceWhenShown;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        RunnerSetup::configureApplication(*qGuiApp);
+        m_window = RunnerSetup::createMainWindow();
+        connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible && m_traceWhenShown.isEmpty()) {
+                m_rootExistedWhenShown = m_window->rootObject() != nullptr;
+                m_traceWhenShown = App::startupTrace();
+            }
+        });
+    }
+
+    void pluginsRegisterInTheirFixedOrder()
+    {
+        const QStringList names = RunnerSetup::registerPlugins(m_window);
+        QCOMPARE(names, (QStringList{"window_frame", "package_info", "path_provider", "sqlite",
+                                      "url_opener", "credential_store"}));
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_window->flags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    void entryRunsTheStepsInOrderAndShowsTheWindowLast()
+    {
+        QCoro::waitFor(App::entry(m_window));
+        QTRY_VERIFY(m_window->isVisible());
+        const QStringList expected{"binding",  "objectDatabase", "mediaSession",  "keyValueStore",
+                                   "services", "rootView",       "dictionary",    "waitForWindow",
+                                   "windowShown"};
+        QCOMPARE(App::startupTrace(), expected);
+        // Shown only from the window-ready callback, after the root object existed.
+        QVERIFY(m_rootExistedWhenShown);
+        QCOMPARE(m_traceWhenShown.last(), QStringLiteral("windowShown"));
+        QVERIFY(SharedUtil::isOpen());
+    }
+
+    void windowHasItsSizeTitleAndRoot()
+    {
+        QCOMPARE(m_window->size(), QSize(880, 670));
+        QCOMPARE(m_window->minimumSize(), QSize(880, 670));
+        QCOMPARE(m_window->title(), QStringLiteral("Varuno"));
+        const QRect avail = m_window->screen()->availableGeometry();
+        QCOMPARE(m_window->geometry().center().x() / 2, avail.center().x() / 2);
+        QCOMPARE(m_window->geometry().center().y() / 2, avail.center().y() / 2);
+        QVERIFY(m_window->rootObject());
+        QCOMPARE(m_window->rootObject()->objectName(), QStringLiteral("myApp"));
+        QCOMPARE(QLocale().language(), QLocale::Mongolian);
+        QCOMPARE(QLocale().territory(), QLocale::China);
+        QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
+        QTRY_VERIFY(m_window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homePage")));
+    }
+
+    void signOutReturnsToAFreshHomeAboveTheFirstRoute()
+    {
+        auto *router = Router::instance();
+        const QString first = router->stack().first().instanceId;
+        router->push(QStringLiteral("/tab/home"));
+        router->push(QStringLiteral("/tab/home"));
+        QCOMPARE(router->depth(), 3);
+        const QString top = router->stack().last().instanceId;
+        UserUtil::instance()->login(QStringLiteral("9"), QString(), QStringLiteral("t"));
+        QCoro::waitFor(UserUtil::instance()->logout());
+        QCOMPARE(router->depth(), 2);
+        QCOMPARE(router->stack().first().instanceId, first);
+        QVERIFY(router->stack().last().instanceId != top);
+        auto *stackView = m_window->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
+        QVERIFY(stackView);
+        QTRY_COMPARE(stackView->property("depth").toInt(), 2);
+        QVERIFY(!UserUtil::instance()->isLogin());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program in the test display: a mapped, undecorated 880x670 window titled
+# "Varuno" that refuses to shrink, and closing it ends the process with status 0.
+set -uo pipefail
+program="$1"
+if [ -z "${DISPLAY:-}" ] || ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "no display with a window manager; run through make test"
+  exit 77
+fi
+fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
+
+"$program" >"${TMPDIR:-/tmp}/varuno-window-test.log" 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --onlyvisible --name '^Varuno$' 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no visible window titled Varuno"
+sleep 0.5
+
+info=$(xwininfo -id "$win")
+grep -q 'Map State: IsViewable' <<<"$info" || fail "window not mapped"
+grep -q 'Width: 880' <<<"$info" || fail "width is not 880: $info"
+grep -q 'Height: 670' <<<"$info" || fail "height is not 670: $info"
+# Undecorated: the window manager draws no frame around it.
+extents=$(xprop -id "$win" _NET_FRAME_EXTENTS)
+grep -q '= 0, 0, 0, 0' <<<"$extents" || fail "window has a frame: $extents"
+xprop -id "$win" WM_CLASS | grep -q '"varuno_pc"' || fail "unexpected WM_CLASS"
+
+xdotool windowsize "$win" 400 300
+sleep 0.5
+info=$(xwininfo -id "$win")
+grep -q 'Width: 880' <<<"$info" && grep -q 'Height: 670' <<<"$info" || fail "window shrank below 880x670: $info"
+
+xdotool key --window "$win" alt+F4 2>/dev/null
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "process still running after the window closed"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "window test passed"
