@@ -18,7 +18,8 @@ PACKAGES=(
   qcoro-qt6-dev libmpv-dev qtkeychain-qt6-dev libsecret-1-0 libqrencode-dev
   libsqlite3-dev sqlite3
   # fonts and their build
-  fonts-noto-core python3-fonttools libharfbuzz-bin
+  fonts-noto-core python3-fonttools libharfbuzz-bin fonts-material-design-icons-iconfont
+  qml6-module-qt5compat-graphicaleffects wmctrl
   # test environment: virtual display, window manager, session bus, keyring, MPRIS client
   xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick
   # stand-in service content and benchmarks

@@ -1,52 +1,64 @@
 import QtQuick
 import Varuno
 
-// Shows notices centred over the window. New notices stack under showing ones; none takes
-// mouse input, so clicks reach what lies beneath.
+// Notices centred over the window. A new notice does not remove those already showing;
+// none takes mouse input, so clicks reach what lies beneath.
 Item {
     id: host
     objectName: "toastHost"
     enabled: false
 
     ListModel { id: toasts }
+    property int nextId: 0
 
     Connections {
         target: ToastUtil
         function onToastRequested(text, durationMs) {
-            toasts.append({ text: text, durationMs: durationMs })
+            toasts.append({ toastId: host.nextId++, text: text, durationMs: durationMs })
         }
     }
 
-    Column {
+    function removeToast(toastId) {
+        for (let i = 0; i < toasts.count; ++i) {
+            if (toasts.get(i).toastId === toastId) {
+                toasts.remove(i)
+                return
+            }
+        }
+    }
+
+    Row {
         anchors.centerIn: parent
         spacing: 8
         Repeater {
             model: toasts
             delegate: Rectangle {
                 id: toast
+                required property int toastId
                 required property string text
                 required property int durationMs
-                required property int index
                 objectName: "toast"
-                radius: 10
-                color: Qt.rgba(0, 0, 0, 0.87)
-                width: label.implicitWidth + 32
-                height: label.implicitHeight + 20
-                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                radius: 8
+                color: Qt.rgba(0, 0, 0, 0.7)
+                width: label.implicitWidth + 24
+                height: label.height + 24
                 opacity: 0
                 Component.onCompleted: opacity = 1
                 Behavior on opacity { NumberAnimation { duration: 250 } }
-                Text {
+                MongolText {
                     id: label
                     anchors.centerIn: parent
                     text: toast.text
                     color: "white"
-                    font.pixelSize: 16
+                    font.family: "OnonSans"
+                    font.pixelSize: 15
+                    // At most 200 tall in all: longer text wraps into further columns.
+                    height: Math.min(naturalHeight, 200 - 24)
                 }
                 Timer {
                     interval: toast.durationMs
                     running: true
-                    onTriggered: toasts.remove(toast.index)
+                    onTriggered: host.removeToast(toast.toastId)
                 }
             }
         }

@@ -56,6 +56,10 @@ Item {
         }
     }
 
+    DialogHost {
+        anchors.fill: parent
+    }
+
     ToastHost {
         anchors.fill: parent
     }

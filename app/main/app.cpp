@@ -6,10 +6,16 @@
 #include "shared_util.h"
 #include "window_frame.h"
 
+#include "db.h"
+#include "image_cache.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcApp, "varuno.app")
 
@@ -38,8 +44,26 @@ void App::registerServices()
     // once, the play queue and lyrics services lazily, in that order.
 }
 
+void App::loadFonts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf"}) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            qCWarning(lcApp) << "font could not be loaded:" << file;
+    }
+    QFont font(QStringLiteral("OnonSans"));
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
 void App::prepareRootView(QQuickView *view)
 {
+    loadFonts();
+    static ImageCacheFactory imageCache;
+    view->engine()->setNetworkAccessManagerFactory(&imageCache);
     QLocale::setDefault(QLocale(QLocale::Mongolian, QLocale::MongolianScript, QLocale::China));
     view->engine()->setUiLanguage(QStringLiteral("mn_CN"));
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -76,8 +100,10 @@ QCoro::Task<> App::entry(QQuickView *view)
             qCCritical(lcApp) << e.toString();
     }
 
-    // 6. The input method's dictionary opens in the background.
+    // 6. The input method's dictionary opens without holding up the first frames. Its
+    // connection belongs to this thread, so the work is queued rather than moved away.
     step("dictionary");
+    QTimer::singleShot(0, qApp, [] { ime::db().init(); });
 
     // 7. Size, centre and show the window once it is ready, never before.
     step("waitForWindow");

@@ -19,6 +19,8 @@ public:
     static void registerServices();
     // The route table, title, locale and QML import path of the root object.
     static void prepareRootView(QQuickView *view);
+    // The two Mongolian font families, made the application's default.
+    static void loadFonts();
 
     static constexpr int windowWidth = 880;
     static constexpr int windowHeight = 670;

@@ -1,0 +1,62 @@
+import QtQuick
+import Varuno
+
+// A list entry standing upright: leading item at the top, title and subtitle as two
+// vertical lines side by side, trailing item at the bottom. Tiles of a list stand side by
+// side from left to right.
+Rectangle {
+    id: tile
+    property string title
+    property string subtitle
+    property Component leading
+    property Component trailing
+    property bool selected: false
+    property int titleMaxLength: 240
+    signal clicked()
+
+    implicitWidth: Math.max(column.implicitWidth, 40) + 8
+    implicitHeight: column.implicitHeight + 16
+    color: selected ? Qt.rgba(0, 0.65, 0.64, 0.12) : (area.containsMouse ? Qt.rgba(0, 0, 0, 0.04) : "transparent")
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: tile.clicked()
+    }
+    Column {
+        id: column
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        spacing: 8
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: tile.leading
+            active: tile.leading !== null
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 2
+            MongolText {
+                text: tile.title
+                maxLines: 1
+                height: Math.min(naturalHeight, tile.titleMaxLength)
+                color: tile.selected ? Theme.primary : Theme.text
+            }
+            MongolText {
+                visible: tile.subtitle.length > 0
+                text: tile.subtitle
+                maxLines: 1
+                height: Math.min(naturalHeight, tile.titleMaxLength)
+                color: Theme.hint
+                font.pixelSize: 12
+            }
+        }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: tile.trailing
+            active: tile.trailing !== null
+        }
+    }
+}

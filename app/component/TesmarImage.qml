@@ -1,0 +1,37 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Varuno
+
+// A picture from the network in a tinted box with rounded corners. The tinted box is all
+// that shows while the picture loads, when it fails, or without an address.
+Rectangle {
+    id: box
+    property string source
+    property real cornerRadius: 0
+    radius: cornerRadius
+    color: Qt.rgba(0, 0, 0, 0.1)
+    clip: true
+
+    Image {
+        id: picture
+        objectName: "tesmarPicture"
+        anchors.fill: parent
+        visible: box.source.length > 0
+        source: box.source.length > 0 ? box.source : ""
+        fillMode: Image.PreserveAspectCrop
+        horizontalAlignment: Image.AlignHCenter
+        verticalAlignment: Image.AlignVCenter
+        asynchronous: true
+        cache: true
+        opacity: status === Image.Ready ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 500 } }
+        layer.enabled: box.cornerRadius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: picture.width
+                height: picture.height
+                radius: box.cornerRadius
+            }
+        }
+    }
+}

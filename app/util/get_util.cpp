@@ -1,0 +1,134 @@
+#include "get_util.h"
+
+#include "app_strings.h"
+
+#include <QCoroSignal>
+#include <QQmlEngine>
+
+// One open dialog; its handle signals once when the dialog closes.
+class DialogHandle : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void closed(const QVariant &result);
+};
+
+struct GetUtil::Open
+{
+    QString content;
+    DialogOptions options;
+    DialogHandle *handle = nullptr;
+};
+
+GetUtil *GetUtil::instance()
+{
+    static GetUtil *self = new GetUtil();
+    return self;
+}
+
+GetUtil *GetUtil::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+QCoro::Task<QVariant> GetUtil::defaultMongolDialog(QString content, DialogOptions options)
+{
+    GetUtil *self = instance();
+    const int id = self->m_nextId++;
+    auto open = std::make_shared<Open>();
+    open->content = std::move(content);
+    open->options = std::move(options);
+    open->handle = new DialogHandle(self);
+    QPointer<DialogHandle> handle = open->handle;
+    self->m_dialogs.insert(id, open);
+    self->m_order.append(id);
+
+    // Listen before the dialog can possibly close.
+    auto closed = qCoro(handle.data(), &DialogHandle::closed);
+    Q_EMIT self->dialogOpened(id);
+    Q_EMIT self->openCountChanged();
+    const QVariant result = co_await closed;
+    if (handle)
+        handle->deleteLater();
+    co_return result;
+}
+
+QVariantMap GetUtil::dialog(int id) const
+{
+    const auto open = m_dialogs.value(id);
+    if (!open)
+        return {};
+    const DialogOptions &o = open->options;
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("content"), open->content},
+        {QStringLiteral("hasTitle"), o.title.has_value()},
+        {QStringLiteral("title"), o.title.value_or(QString())},
+        {QStringLiteral("hasConfirm"), bool(o.onConfirm)},
+        {QStringLiteral("hasCancel"), bool(o.onCancel)},
+        {QStringLiteral("textConfirm"), o.textConfirm.value_or(Strings::get(QStringLiteral("confirm")))},
+        {QStringLiteral("textCancel"), o.textCancel.value_or(Strings::get(QStringLiteral("cancel")))},
+        {QStringLiteral("barrierDismissible"), o.barrierDismissible},
+    };
+}
+
+void GetUtil::finish(int id, const QVariant &result)
+{
+    const auto open = m_dialogs.take(id);
+    if (!open)
+        return;
+    m_order.removeAll(id);
+    Q_EMIT dialogClosed(id);
+    Q_EMIT openCountChanged();
+    if (open->handle)
+        Q_EMIT open->handle->closed(result);
+}
+
+void GetUtil::back(const QVariant &result)
+{
+    GetUtil *self = instance();
+    if (!self->m_order.isEmpty())
+        self->finish(self->m_order.last(), result);
+}
+
+std::function<void()> GetUtil::closeWithYes()
+{
+    return [] { back(true); };
+}
+
+std::function<void()> GetUtil::closeWithNo()
+{
+    return [] { back(false); };
+}
+
+std::function<void()> GetUtil::close()
+{
+    return [] { back(); };
+}
+
+void GetUtil::confirmPressed(int id)
+{
+    const auto open = m_dialogs.value(id);
+    // The callback decides whether and how the dialog closes.
+    if (open && open->options.onConfirm)
+        open->options.onConfirm();
+}
+
+void GetUtil::cancelPressed(int id)
+{
+    const auto open = m_dialogs.value(id);
+    if (open && open->options.onCancel)
+        open->options.onCancel();
+}
+
+void GetUtil::barrierClicked(int id)
+{
+    const auto open = m_dialogs.value(id);
+    if (open && open->options.barrierDismissible)
+        finish(id, QVariant());
+}
+
+#include "get_util.moc"

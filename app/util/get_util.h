@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <qcorotask.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Options of the one confirmation dialog of the program.
+struct DialogOptions
+{
+    std::optional<QString> title;
+    std::function<void()> onConfirm; // a confirm button is shown only when given
+    std::function<void()> onCancel;  // a cancel button is shown only when given
+    std::optional<QString> textConfirm;
+    std::optional<QString> textCancel;
+    bool barrierDismissible = true;
+};
+
+// Modal dialogs in vertical Mongolian, awaitable from C++. The dialog host in the root
+// object shows what is asked here and reports button presses and outside clicks back.
+class GetUtil : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
+public:
+    static GetUtil *instance();
+    static GetUtil *create(QQmlEngine *, QJSEngine *);
+
+    // Completes with the value the dialog was closed with, or an invalid QVariant for none.
+    static QCoro::Task<QVariant> defaultMongolDialog(QString content, DialogOptions options = {});
+
+    // Closes the top dialog with a result (the callbacks' way of closing it).
+    static void back(const QVariant &result = {});
+    // The usual callbacks: close with true, close with false, close with no value.
+    static std::function<void()> closeWithYes();
+    static std::function<void()> closeWithNo();
+    static std::function<void()> close();
+
+    int openCount() const { return int(m_order.size()); }
+    // The description of an open dialog for the host (title, content, button labels ...).
+    Q_INVOKABLE QVariantMap dialog(int id) const;
+    Q_INVOKABLE void confirmPressed(int id);
+    Q_INVOKABLE void cancelPressed(int id);
+    Q_INVOKABLE void barrierClicked(int id);
+    // The id of the top dialog, or 0.
+    Q_INVOKABLE int topDialog() const { return m_order.isEmpty() ? 0 : m_order.last(); }
+
+Q_SIGNALS:
+    void dialogOpened(int id);
+    void dialogClosed(int id);
+    void openCountChanged();
+
+private:
+    explicit GetUtil(QObject *parent = nullptr) : QObject(parent) {}
+    struct Open;
+    void finish(int id, const QVariant &result);
+
+    QHash<int, std::shared_ptr<Open>> m_dialogs;
+    QList<int> m_order;
+    int m_nextId = 1;
+};

@@ -1,0 +1,169 @@
+#include "app.h"
+#include "app_strings.h"
+#include "get_util.h"
+
+#include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+// Starts a dialog and returns a shared slot that receives its result.
+struct Pending
+{
+    bool done = false;
+    QVariant result;
+};
+QCoro::Task<> run(QString content, DialogOptions options, std::shared_ptr<Pending> out)
+{
+    out->result = co_await GetUtil::defaultMongolDialog(std::move(content), std::move(options));
+    out->done = true;
+}
+}
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem *find(const QString &name)
+    {
+        // Closed dialogs linger until deleted: prefer the one on screen.
+        QQuickItem *any = nullptr;
+        for (auto *item : m_view->contentItem()->findChildren<QQuickItem *>(name)) {
+            if (item->isVisible() && item->opacity() > 0)
+                return item;
+            any = item;
+        }
+        return any;
+    }
+    void click(QQuickItem *item)
+    {
+        const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        App::loadFonts();
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(m_view->engine());
+        component.setData("import QtQuick\nimport Varuno\nItem { width: 880; height: 670; DialogHost { anchors.fill: parent } }", QUrl());
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_view->setContent(QUrl(), nullptr, root);
+        m_view->resize(880, 670);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    void buttonsOnlyForGivenCallbacks_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("confirm only") << true << false;
+        QTest::newRow("cancel only") << false << true;
+        QTest::newRow("none") << false << false;
+    }
+    void buttonsOnlyForGivenCallbacks()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(bool, cancel);
+        DialogOptions o;
+        if (confirm)
+            o.onConfirm = GetUtil::closeWithYes();
+        if (cancel)
+            o.onCancel = GetUtil::closeWithNo();
+        auto out = std::make_shared<Pending>();
+        run(QStringLiteral("content"), o, out);
+        QTRY_VERIFY(find(QStringLiteral("dialogContent")));
+        QTRY_VERIFY(find(QStringLiteral("dialogContent"))->isVisible());
+        QCOMPARE(find(QStringLiteral("dialogConfirm"))->isVisible(), confirm);
+        QCOMPARE(find(QStringLiteral("dialogCancel"))->isVisible(), cancel);
+        QVERIFY(!find(QStringLiteral("dialogTitle"))->isVisible());
+        if (confirm) {
+            QCOMPARE(find(QStringLiteral("dialogConfirm"))->property("kind").toString(), QStringLiteral("filled"));
+            QCOMPARE(find(QStringLiteral("dialogConfirm"))->property("text").toString(), Strings::get(QStringLiteral("confirm")));
+        }
+        if (cancel)
+            QCOMPARE(find(QStringLiteral("dialogCancel"))->property("kind").toString(), QStringLiteral("outlined"));
+        GetUtil::back();
+        QTRY_VERIFY(out->done);
+        QTRY_VERIFY(!find(QStringLiteral("dialogContent")));
+    }
+
+    void resultsByHowTheDialogCloses()
+    {
+        struct Case
+        {
+            const char *how;
+            QVariant expected;
+        };
+        for (const Case &c : {Case{"confirm", true}, Case{"cancel", false}, Case{"outside", QVariant()}}) {
+            DialogOptions o;
+            o.title = QStringLiteral("title");
+            o.onConfirm = GetUtil::closeWithYes();
+            o.onCancel = GetUtil::closeWithNo();
+            auto out = std::make_shared<Pending>();
+            run(QStringLiteral("content"), o, out);
+            QTRY_VERIFY(find(QStringLiteral("dialogConfirm")) && find(QStringLiteral("dialogConfirm"))->isVisible());
+            QTest::qWait(300); // let the popup finish opening
+            QVERIFY(find(QStringLiteral("dialogTitle"))->isVisible());
+            if (qstrcmp(c.how, "confirm") == 0)
+                click(find(QStringLiteral("dialogConfirm")));
+            else if (qstrcmp(c.how, "cancel") == 0)
+                click(find(QStringLiteral("dialogCancel")));
+            else
+                QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            QTRY_VERIFY2(out->done, c.how);
+            QCOMPARE(out->result, c.expected);
+            QCOMPARE(GetUtil::instance()->openCount(), 0);
+            QTRY_VERIFY(!find(QStringLiteral("dialogContent")));
+        }
+    }
+
+    void barrierOffIgnoresOutsideClicks()
+    {
+        DialogOptions o;
+        o.onCancel = GetUtil::close();
+        o.barrierDismissible = false;
+        o.textCancel = QStringLiteral("x");
+        auto out = std::make_shared<Pending>();
+        run(QStringLiteral("content"), o, out);
+        QTRY_VERIFY(find(QStringLiteral("dialogCancel")) && find(QStringLiteral("dialogCancel"))->isVisible());
+        QTest::qWait(300);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::qWait(200);
+        QVERIFY(!out->done);
+        QCOMPARE(find(QStringLiteral("dialogCancel"))->property("text").toString(), QStringLiteral("x"));
+        click(find(QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(out->done);
+        QVERIFY(!out->result.isValid());
+    }
+
+    void aCallbackThatDoesNotCloseKeepsTheDialog()
+    {
+        int presses = 0;
+        DialogOptions o;
+        o.onConfirm = [&presses] { ++presses; };
+        auto out = std::make_shared<Pending>();
+        run(QStringLiteral("content"), o, out);
+        QTRY_VERIFY(find(QStringLiteral("dialogConfirm")) && find(QStringLiteral("dialogConfirm"))->isVisible());
+        QTest::qWait(300);
+        click(find(QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(presses, 1);
+        QVERIFY(!out->done);
+        GetUtil::back(QStringLiteral("value"));
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->result, QVariant(QStringLiteral("value")));
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
