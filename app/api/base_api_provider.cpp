@@ -1,0 +1,216 @@
+#include "base_api_provider.h"
+
+#include "app_config.h"
+#include "app_strings.h"
+#include "get_util.h"
+#include "package_info.h"
+#include "plugin_registry.h"
+#include "shared_util.h"
+#include "toast_util.h"
+#include "url_opener.h"
+#include "user_util.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcApi, "varuno.api")
+
+namespace {
+BaseApiProvider::SignInHook &signInHook()
+{
+    static BaseApiProvider::SignInHook hook;
+    return hook;
+}
+
+QString appVersion()
+{
+    if (auto *info = PluginRegistry::get<PackageInfo>(QString::fromLatin1(PluginName::packageInfo)))
+        return info->version();
+    return QStringLiteral(VARUNO_VERSION);
+}
+}
+
+BaseApiProvider::BaseApiProvider(QObject *parent) : QObject(parent) {}
+
+void BaseApiProvider::onInit()
+{
+    m_baseUrl = QUrl(AppConfig::instance()->apiBaseUrl());
+}
+
+bool BaseApiProvider::needForceLogin(const QString &) const
+{
+    return false;
+}
+
+QString BaseApiProvider::platform()
+{
+#if defined(Q_OS_ANDROID)
+    return QStringLiteral("android");
+#elif defined(Q_OS_IOS)
+    return QStringLiteral("ios");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("linux");
+#else
+    return QStringLiteral("fuchsia");
+#endif
+}
+
+QNetworkAccessManager *BaseApiProvider::network()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(qApp);
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        nam->setTransferTimeout(timeoutMs);
+    }
+    return nam;
+}
+
+void BaseApiProvider::setSignInHook(SignInHook hook)
+{
+    signInHook() = std::move(hook);
+}
+
+QCoro::Task<> BaseApiProvider::showSignIn()
+{
+    if (signInHook())
+        co_await signInHook()();
+}
+
+BaseApiProvider::Converter<QString> BaseApiProvider::emptyText()
+{
+    return [](const QJsonObject &) { return Result<QString>::ok(QString()); };
+}
+
+QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, RequestBody body)
+{
+    Answer answer;
+    QPointer<BaseApiProvider> self(this);
+
+    // 1. Sign-in gate.
+    if (needForceLogin(path) && !UserUtil::instance()->isLogin()) {
+        co_await showSignIn();
+        if (!self || !UserUtil::instance()->isLogin()) {
+            answer.gateClosed = true;
+            co_return answer;
+        }
+    }
+
+    // 2-3. Common fields, in their order; the caller's own keys keep their places.
+    body.set(QStringLiteral("deviceid"), SharedUtil::getDeviceId());
+    body.set(QStringLiteral("platform"), platform());
+    body.set(QStringLiteral("appversion"), appVersion());
+    const std::optional<QString> token = co_await UserUtil::instance()->token();
+    if (!self) {
+        answer.gateClosed = true;
+        co_return answer;
+    }
+    if (token && !token->isEmpty())
+        body.set(QStringLiteral("token"), *token);
+    const QString userId = UserUtil::instance()->userId();
+    if (!userId.isEmpty())
+        body.set(QStringLiteral("userid"), userId);
+
+    // 4. One JSON POST.
+    QUrl url = m_baseUrl;
+    url.setPath(url.path() + path);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));
+    request.setMaximumRedirectsAllowed(maxRedirects);
+    request.setTransferTimeout(timeoutMs);
+    const QByteArray bytes = body.toJson();
+    request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    qCDebug(lcApi) << "POST" << path;
+    QNetworkReply *reply = network()->post(request, bytes);
+    co_await qCoro(reply).waitForFinished();
+    reply->deleteLater();
+
+    // 5. The answer envelope.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    auto fail = [&](ApiError e) {
+        e.context = path;
+        answer.error = e;
+        return answer;
+    };
+    if (!status.isValid()) {
+        co_return fail(ApiError::httpNot200(-1, reply->errorString()));
+    }
+    const int code = status.toInt();
+    if (code < 200 || code > 299) {
+        const QString text = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        co_return fail(ApiError::httpNot200(code, text.isEmpty() ? reply->errorString() : text));
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        // A 2xx answer cut off in transfer.
+        co_return fail(ApiError::other(reply->errorString()));
+    }
+    const QByteArray data = reply->readAll();
+    if (data.isEmpty())
+        co_return fail(ApiError::http200(-2, Strings::get(QStringLiteral("emptyBodyError"))));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        co_return fail(ApiError::other(QStringLiteral("the answer is not a JSON object: ") + parseError.errorString()));
+    const QJsonObject object = doc.object();
+    const QJsonValue errorCode = object.value(QStringLiteral("errorCode"));
+    if (errorCode.isString() && errorCode.toString() == QLatin1String("0")) {
+        answer.object = object;
+        co_return answer;
+    }
+    // The code is read as a decimal integer from its text; anything else cannot be read.
+    bool ok = false;
+    const int refused = errorCode.isString() ? errorCode.toString().toInt(&ok, 10) : 0;
+    if (!ok)
+        co_return fail(ApiError::other(QStringLiteral("the answer's errorCode is not a decimal text")));
+    const QJsonValue msg = object.value(QStringLiteral("msg"));
+    const QString message = msg.isUndefined() || msg.isNull() ? Strings::get(QStringLiteral("unknownError"))
+                                                              : msg.toVariant().toString();
+    co_return fail(ApiError::http200(refused, message));
+}
+
+QCoro::Task<> BaseApiProvider::handleError(ApiError error)
+{
+    const QString failed = Strings::get(QStringLiteral("failed"));
+    if (error.kind == ApiError::Http200 && error.code == 11) {
+        DialogOptions o;
+        o.title = failed;
+        o.onConfirm = GetUtil::close();
+        o.textConfirm = Strings::get(QStringLiteral("know"));
+        co_await GetUtil::defaultMongolDialog(error.message, o);
+        co_await showSignIn();
+        co_return;
+    }
+    if (error.kind == ApiError::Http200 && error.code == 12) {
+        DialogOptions o;
+        o.title = failed;
+        o.onConfirm = GetUtil::closeWithYes();
+        o.textConfirm = Strings::get(QStringLiteral("buy_vip"));
+        o.onCancel = GetUtil::close();
+        const QVariant result = co_await GetUtil::defaultMongolDialog(error.message, o);
+        if (result.typeId() == QMetaType::Bool && result.toBool()) {
+            const QUrl page(AppConfig::instance()->apiBaseUrl() + QStringLiteral("/web/#/select/prize/")
+                            + UserUtil::instance()->userId());
+            if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
+                opener->open(page);
+        }
+        co_return;
+    }
+    if (error.kind == ApiError::Http200 && error.code >= 1) {
+        DialogOptions o;
+        o.title = failed;
+        o.onConfirm = GetUtil::close();
+        o.textConfirm = Strings::get(QStringLiteral("know"));
+        co_await GetUtil::defaultMongolDialog(error.message, o);
+        co_return;
+    }
+    ToastUtil::show(Strings::get(QStringLiteral("system_error")));
+    qCWarning(lcApi).noquote() << "request failed:" << error.toString() << "at" << error.context;
+}

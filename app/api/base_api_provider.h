@@ -1,0 +1,150 @@
+#pragma once
+
+#include "api_error.h"
+#include "request_body.h"
+#include "result.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <qcorotask.h>
+
+class QNetworkAccessManager;
+
+// The outcome of a call that passes its errors on: a value, an error, or neither when the
+// sign-in gate stopped the call before anything was sent.
+template<typename T>
+struct ApiResult
+{
+    std::optional<T> value;
+    std::optional<ApiError> error;
+};
+
+// Base of every endpoint group: the request envelope, the sign-in gate and the reading of
+// the answer envelope.
+class BaseApiProvider : public QObject
+{
+    Q_OBJECT
+public:
+    template<typename T>
+    using Converter = std::function<Result<T>(const QJsonObject &)>;
+
+    explicit BaseApiProvider(QObject *parent = nullptr);
+
+    // Takes the API base URL from the program's settings.
+    virtual void onInit();
+    QUrl baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(const QUrl &url) { m_baseUrl = url; }
+
+    // Whether the path may only be called by a signed-in user.
+    virtual bool needForceLogin(const QString &path) const;
+
+    // Sends the call and passes every failure on to the caller.
+    template<typename T>
+    QCoro::Task<ApiResult<T>> postResult(Converter<T> converter, QString path, RequestBody body = {})
+    {
+        Answer answer = co_await send(path, std::move(body));
+        ApiResult<T> out;
+        if (answer.gateClosed)
+            co_return out;
+        if (answer.error) {
+            out.error = answer.error;
+            co_return out;
+        }
+        Result<T> converted = converter(answer.object);
+        if (!converted.isOk()) {
+            ApiError e = ApiError::other(converted.error());
+            e.context = path;
+            out.error = e;
+            co_return out;
+        }
+        out.value = std::move(converted.value());
+        co_return out;
+    }
+
+    // Sends the call; a failure is shown to the user (and awaited) and yields no value.
+    template<typename T>
+    QCoro::Task<std::optional<T>> postModel(Converter<T> converter, QString path, RequestBody body = {})
+    {
+        ApiResult<T> r = co_await postResult<T>(std::move(converter), std::move(path), std::move(body));
+        if (r.error) {
+            co_await handleError(*r.error);
+            co_return std::nullopt;
+        }
+        co_return std::move(r.value);
+    }
+
+    // The member "list" read element by element; elements the converter refuses are left out.
+    template<typename T>
+    static QList<T> parseList(const QJsonObject &json, const std::function<std::optional<T>(const QJsonValue &)> &converter)
+    {
+        QList<T> out;
+        for (const QJsonValue &v : json.value(QStringLiteral("list")).toArray()) {
+            if (auto item = converter(v))
+                out << *item;
+        }
+        return out;
+    }
+    // A list of records: the member "list" must be an array of objects that all decode.
+    template<typename T>
+    static Result<QList<T>> listOf(const QJsonObject &json)
+    {
+        const QJsonValue list = json.value(QStringLiteral("list"));
+        if (!list.isArray())
+            return Result<QList<T>>::fail(QStringLiteral("the answer has no list"));
+        QString error;
+        const QList<T> items = parseList<T>(json, [&error](const QJsonValue &v) -> std::optional<T> {
+            if (!v.isObject()) {
+                error = QStringLiteral("a list element is not an object");
+                return std::nullopt;
+            }
+            Result<T> r = T::fromJson(v.toObject());
+            if (!r.isOk()) {
+                error = r.error();
+                return std::nullopt;
+            }
+            return r.value();
+        });
+        if (!error.isEmpty())
+            return Result<QList<T>>::fail(error);
+        return Result<QList<T>>::ok(items);
+    }
+    template<typename T>
+    static Converter<T> whole()
+    {
+        return [](const QJsonObject &o) { return T::fromJson(o); };
+    }
+    static Converter<QString> emptyText();
+
+    // "linux" here; the other systems' names where the program is built for them.
+    static QString platform();
+
+    // Shows a failure to the user; waits for the dialogs it shows.
+    static QCoro::Task<> handleError(ApiError error);
+
+    // Opens the sign-in dialog and completes when it is closed. Until sign-in exists it
+    // returns at once with nobody signed in.
+    using SignInHook = std::function<QCoro::Task<>()>;
+    static void setSignInHook(SignInHook hook);
+    static QCoro::Task<> showSignIn();
+
+    // One network manager for the GUI thread.
+    static QNetworkAccessManager *network();
+    static constexpr int timeoutMs = 5000;
+    static constexpr int maxRedirects = 5;
+
+private:
+    struct Answer
+    {
+        bool gateClosed = false;
+        std::optional<ApiError> error;
+        QJsonObject object;
+    };
+    QCoro::Task<Answer> send(QString path, RequestBody body);
+
+    QUrl m_baseUrl;
+};

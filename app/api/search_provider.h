@@ -1,0 +1,12 @@
+#pragma once
+
+#include "base_api_provider.h"
+#include "search_bo.h"
+
+class SearchProvider : public BaseApiProvider
+{
+    Q_OBJECT
+public:
+    using BaseApiProvider::BaseApiProvider;
+    QCoro::Task<std::optional<SearchBo>> search(QString str);
+};

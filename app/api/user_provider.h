@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base_api_provider.h"
+#include "song_bo.h"
+#include "user_bo.h"
+#include "vip_record_bo.h"
+
+class UserProvider : public BaseApiProvider
+{
+    Q_OBJECT
+public:
+    using BaseApiProvider::BaseApiProvider;
+    QCoro::Task<std::optional<UserBo>> info();
+    QCoro::Task<std::optional<QList<SongBo>>> vipSong(QString memberId);
+    QCoro::Task<std::optional<QList<VipRecordBo>>> vipBuyList();
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "album_bo.h"
+#include "song_bo.h"
+
+#include <QList>
+
+// An album with its songs.
+class AlbumDetailBo
+{
+    Q_GADGET
+public:
+    AlbumBo album;
+    QList<SongBo> songs;
+
+    static Result<AlbumDetailBo> fromJson(const QJsonObject &json);
+    AlbumDetailBo copyWith(std::optional<AlbumBo> album, std::optional<QList<SongBo>> songs) const;
+    QString toString() const;
+};
+
+Q_DECLARE_METATYPE(AlbumDetailBo)

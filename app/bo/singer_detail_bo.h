@@ -1,0 +1,20 @@
+#pragma once
+
+#include "singer_bo.h"
+#include "song_bo.h"
+
+#include <QList>
+
+// A singer with songs.
+class SingerDetailBo
+{
+    Q_GADGET
+public:
+    SingerBo singer;
+    QList<SongBo> list;
+
+    static Result<SingerDetailBo> fromJson(const QJsonObject &json);
+    QString toString() const;
+};
+
+Q_DECLARE_METATYPE(SingerDetailBo)

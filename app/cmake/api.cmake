@@ -1,0 +1,5 @@
+file(GLOB _bo_sources ${CMAKE_CURRENT_SOURCE_DIR}/bo/*.h ${CMAKE_CURRENT_SOURCE_DIR}/bo/*.cpp)
+file(GLOB _api_sources ${CMAKE_CURRENT_SOURCE_DIR}/api/*.h ${CMAKE_CURRENT_SOURCE_DIR}/api/*.cpp)
+target_sources(App PRIVATE ${_bo_sources} ${_api_sources})
+target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bo ${CMAKE_CURRENT_SOURCE_DIR}/api)
+target_link_libraries(App PUBLIC QCoro6::Network)
