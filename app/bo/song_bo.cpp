@@ -1,6 +1,8 @@
 #include "song_bo.h"
 
+#include "download_do.h"
 #include "json_reader.h"
+#include "playing_do.h"
 
 namespace {
 // Reads the fields a song and a song detail share.
@@ -69,4 +71,17 @@ Result<SongDetailBo> SongDetailBo::fromJson(const QJsonObject &json)
 QString SongDetailBo::toString() const
 {
     return QStringLiteral("SongDetailBo{id: %1, name: %2, path: %3}").arg(id, name, path.value_or(QStringLiteral("null")));
+}
+
+PlayingDo SongBo::toPlayingDo() const
+{
+    return PlayingDo::fromSong(*this);
+}
+
+Result<DownloadDo> SongDetailBo::toDownload() const
+{
+    if (!path || !photos)
+        return Result<DownloadDo>::fail(QStringLiteral("song %1 has no audio address or no cover").arg(id));
+    return Result<DownloadDo>::ok(DownloadDo(id, ids ? idsText() : QString(), name, sn, *path, *photos, 0,
+                                             QDateTime::currentDateTime(), lrc));
 }

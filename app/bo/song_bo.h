@@ -9,6 +9,7 @@
 #include <optional>
 
 class PlayingDo;
+class DownloadDo;
 
 // A song in a list.
 class SongBo
@@ -37,6 +38,7 @@ public:
     QString idsText() const;
     bool isVip() const { return vip.value_or(false); }
     bool operator==(const SongBo &other) const;
+    PlayingDo toPlayingDo() const;
 };
 
 // A song with what is needed to play it.
@@ -54,6 +56,8 @@ public:
     QString toString() const;
     QString pathText() const { return path.value_or(QString()); }
     QString lrcText() const { return lrc.value_or(QString()); }
+    // A new download record (waiting, created now); fails without a path or a cover.
+    Result<DownloadDo> toDownload() const;
 };
 
 Q_DECLARE_METATYPE(SongBo)

@@ -7,6 +7,8 @@
 #include "window_frame.h"
 
 #include "db.h"
+#include "download_service.h"
+#include "object_db.h"
 #include "image_cache.h"
 
 #include <QFontDatabase>
@@ -40,8 +42,11 @@ QStringList App::startupTrace()
 void App::registerServices()
 {
     step("services");
-    // The long-lived services register here as they are built: the download service at
-    // once, the play queue and lyrics services lazily, in that order.
+    // The download service at once (it starts its own work), the play queue and lyrics
+    // services lazily, in that order.
+    auto &registry = Registry::instance();
+    if (!registry.isRegistered<DownloadService>())
+        registry.put(new DownloadService());
 }
 
 void App::loadFonts()
@@ -82,6 +87,8 @@ QCoro::Task<> App::entry(QQuickView *view)
 
     // 2. The local object database.
     step("objectDatabase");
+    if (!ObjectDb::instance()->isOpen() && !ObjectDb::instance()->open())
+        qCCritical(lcApp).noquote() << "the local database is unavailable:" << ObjectDb::instance()->error();
 
     // 3. The system media session and its audio handler.
     step("mediaSession");

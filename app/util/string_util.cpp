@@ -1,6 +1,23 @@
 #include "string_util.h"
 
+#include "download_service.h"
+
+#include <QFileInfo>
+
 bool StringUtil::notEmpty(const std::optional<QString> &text)
 {
     return text.has_value() && !text->isEmpty();
+}
+
+QCoro::Task<QString> StringUtil::source(QString address, QString idsText)
+{
+    QString url = address;
+    url.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    if (url.startsWith(QLatin1String("http"))) {
+        const auto local = DownloadService::getDownloadPath(url, idsText);
+        if (local && QFileInfo(*local).isFile())
+            co_return *local;
+        co_return url;
+    }
+    co_return url;
 }

@@ -1,0 +1,344 @@
+#include "object_db.h"
+
+#include "path_provider.h"
+#include "plugin_registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcDb, "varuno.db")
+
+namespace {
+const QString connectionName = QStringLiteral("varuno_objects");
+const QString timeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+}
+
+ObjectDb::ObjectDb(QObject *parent) : QObject(parent) {}
+
+ObjectDb *ObjectDb::instance()
+{
+    static ObjectDb *self = new ObjectDb();
+    return self;
+}
+
+bool ObjectDb::fail(const QString &what)
+{
+    m_error = what;
+    qCWarning(lcDb).noquote() << what;
+    if (m_inWrite)
+        m_writeFailed = true;
+    return false;
+}
+
+bool ObjectDb::exec(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        return fail(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    return true;
+}
+
+bool ObjectDb::open(const QString &path)
+{
+    close();
+    m_path = path;
+    if (m_path.isEmpty()) {
+        QString dir;
+        if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
+            dir = paths->applicationSupportDir();
+        else
+            dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        m_path = dir + QStringLiteral("/varuno.db");
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    m_db.setDatabaseName(m_path);
+    if (!m_db.open())
+        return fail(QStringLiteral("cannot open the database %1: %2").arg(m_path, m_db.lastError().text()));
+
+    QSqlQuery version(m_db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        const QString why = version.lastError().text();
+        close();
+        return fail(QStringLiteral("%1 is not a readable database: %2").arg(m_path, why));
+    }
+    const int stored = version.value(0).toInt();
+    version.finish(); // an open statement would hold a transaction
+    if (stored > schemaVersion) {
+        close();
+        return fail(QStringLiteral("%1 was written by a newer version of the program (schema %2, this one "
+                                   "knows %3); it is left untouched")
+                        .arg(m_path)
+                        .arg(stored)
+                        .arg(schemaVersion));
+    }
+    const bool ok = exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+                    && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS DownloadDo ("
+                                           "id TEXT PRIMARY KEY NOT NULL, ids TEXT NOT NULL, name TEXT NOT NULL, "
+                                           "singer TEXT NOT NULL, path TEXT NOT NULL, cover TEXT NOT NULL, lrc TEXT, "
+                                           "state INTEGER NOT NULL, create_time TEXT NOT NULL)"))
+                    && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PlayingDo ("
+                                           "id TEXT PRIMARY KEY NOT NULL, ids TEXT NOT NULL, name TEXT NOT NULL, "
+                                           "singer TEXT NOT NULL, vip INTEGER)"))
+                    && exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+    if (!ok) {
+        close();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+void ObjectDb::close()
+{
+    m_open = false;
+    m_live.clear();
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+}
+
+bool ObjectDb::write(const std::function<bool()> &block)
+{
+    if (!m_open)
+        return fail(QStringLiteral("the database is not open"));
+    if (m_inWrite)
+        return fail(QStringLiteral("write transactions do not nest"));
+    if (!m_db.transaction())
+        return fail(QStringLiteral("cannot start a transaction: ") + m_db.lastError().text());
+    m_inWrite = true;
+    m_writeFailed = false;
+    m_onCommit.clear();
+    bool ok = false;
+    try {
+        ok = block();
+    } catch (...) {
+        ok = false;
+        qCWarning(lcDb) << "a write block threw; nothing of it is kept";
+    }
+    ok = ok && !m_writeFailed;
+    if (ok && !m_db.commit()) {
+        fail(QStringLiteral("commit failed: ") + m_db.lastError().text());
+        ok = false;
+    }
+    if (!ok)
+        m_db.rollback();
+    m_inWrite = false;
+    const auto applies = std::move(m_onCommit);
+    m_onCommit.clear();
+    if (ok) {
+        // Managed objects change only once the change is committed.
+        for (const auto &apply : applies)
+            apply();
+        if (m_downloadsTouched)
+            scheduleDownloadsEvent();
+    }
+    m_downloadsTouched = false;
+    return ok;
+}
+
+bool ObjectDb::addDownload(const DownloadDo &d)
+{
+    if (!m_inWrite)
+        return fail(QStringLiteral("addDownload outside a write transaction"));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO DownloadDo (id, ids, name, singer, path, cover, lrc, state, create_time) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(d.id());
+    q.addBindValue(d.ids());
+    q.addBindValue(d.name());
+    q.addBindValue(d.singer());
+    q.addBindValue(d.path());
+    q.addBindValue(d.cover());
+    q.addBindValue(d.lrc() ? QVariant(*d.lrc()) : QVariant(QMetaType(QMetaType::QString)));
+    q.addBindValue(d.state());
+    q.addBindValue(d.createTime().toString(timeFormat));
+    if (!q.exec())
+        return fail(QStringLiteral("cannot add download %1: %2").arg(d.id(), q.lastError().text()));
+    m_downloadsTouched = true;
+    return true;
+}
+
+bool ObjectDb::deleteDownload(const QString &id)
+{
+    if (!m_inWrite)
+        return fail(QStringLiteral("deleteDownload outside a write transaction"));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM DownloadDo WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return fail(QStringLiteral("cannot delete download %1: %2").arg(id, q.lastError().text()));
+    m_onCommit << [this, id] { m_live.remove(id); };
+    m_downloadsTouched = true;
+    return true;
+}
+
+bool ObjectDb::setDownloadState(const DownloadRef &download, int state)
+{
+    if (!m_inWrite)
+        return fail(QStringLiteral("a download's state may change only inside a write transaction"));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE DownloadDo SET state = ? WHERE id = ?"));
+    q.addBindValue(state);
+    q.addBindValue(download->id());
+    if (!q.exec())
+        return fail(QStringLiteral("cannot set the state of %1: %2").arg(download->id(), q.lastError().text()));
+    m_onCommit << [download, state] { download->m_state = state; };
+    m_downloadsTouched = true;
+    return true;
+}
+
+bool ObjectDb::setDownloadPath(const DownloadRef &download, const QString &path)
+{
+    if (!m_inWrite)
+        return fail(QStringLiteral("a download's path may change only inside a write transaction"));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE DownloadDo SET path = ? WHERE id = ?"));
+    q.addBindValue(path);
+    q.addBindValue(download->id());
+    if (!q.exec())
+        return fail(QStringLiteral("cannot set the path of %1: %2").arg(download->id(), q.lastError().text()));
+    m_onCommit << [download, path] { download->m_path = path; };
+    m_downloadsTouched = true;
+    return true;
+}
+
+DownloadRef ObjectDb::managed(const DownloadDo &row)
+{
+    if (auto existing = m_live.value(row.id()).lock()) {
+        // Committed values are already in the shared object; refresh it all the same.
+        *existing = row;
+        return existing;
+    }
+    auto ref = std::make_shared<DownloadDo>(row);
+    m_live.insert(row.id(), ref);
+    return ref;
+}
+
+namespace {
+DownloadDo rowOf(const QSqlQuery &q)
+{
+    const QVariant lrc = q.value(6);
+    return DownloadDo(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString(), q.value(5).toString(), q.value(7).toInt(),
+                      QDateTime::fromString(q.value(8).toString(), timeFormat),
+                      lrc.isNull() ? std::nullopt : std::optional<QString>(lrc.toString()));
+}
+const char *downloadColumns = "id, ids, name, singer, path, cover, lrc, state, create_time";
+}
+
+QList<DownloadRef> ObjectDb::findDownloads(const QString &id)
+{
+    QList<DownloadRef> out;
+    if (!m_open)
+        return out;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM DownloadDo WHERE id = ?").arg(QLatin1String(downloadColumns)));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next())
+        out << managed(rowOf(q));
+    return out;
+}
+
+QList<DownloadRef> ObjectDb::downloadsNewestFirst()
+{
+    QList<DownloadRef> out;
+    if (!m_open)
+        return out;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM DownloadDo ORDER BY create_time DESC, rowid DESC")
+                    .arg(QLatin1String(downloadColumns)))) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next())
+        out << managed(rowOf(q));
+    return out;
+}
+
+DownloadsSubscription *ObjectDb::subscribeDownloads(QObject *owner)
+{
+    auto *sub = new DownloadsSubscription(owner);
+    m_subscriptions << sub;
+    QPointer<DownloadsSubscription> guard(sub);
+    QTimer::singleShot(0, sub, [this, guard] {
+        if (guard)
+            Q_EMIT guard->changed(downloadsNewestFirst());
+    });
+    return sub;
+}
+
+void ObjectDb::scheduleDownloadsEvent()
+{
+    if (m_eventScheduled)
+        return;
+    m_eventScheduled = true;
+    QTimer::singleShot(0, this, &ObjectDb::emitDownloads);
+}
+
+void ObjectDb::emitDownloads()
+{
+    m_eventScheduled = false;
+    m_subscriptions.removeAll(nullptr);
+    if (m_subscriptions.isEmpty())
+        return;
+    const QList<DownloadRef> all = downloadsNewestFirst();
+    for (const auto &sub : std::as_const(m_subscriptions)) {
+        if (sub)
+            Q_EMIT sub->changed(all);
+    }
+}
+
+QList<PlayingDo> ObjectDb::allPlaying()
+{
+    QList<PlayingDo> out;
+    if (!m_open)
+        return out;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT id, ids, name, singer, vip FROM PlayingDo ORDER BY rowid"))) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next()) {
+        const QVariant vip = q.value(4);
+        out << PlayingDo(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString(), vip.isNull() ? std::nullopt : std::optional<bool>(vip.toInt() != 0));
+    }
+    return out;
+}
+
+bool ObjectDb::addPlaying(const QList<PlayingDo> &songs)
+{
+    if (!m_inWrite)
+        return fail(QStringLiteral("addPlaying outside a write transaction"));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)"));
+    for (const PlayingDo &p : songs) {
+        q.bindValue(0, p.id());
+        q.bindValue(1, p.ids());
+        q.bindValue(2, p.name());
+        q.bindValue(3, p.singer());
+        q.bindValue(4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
+        if (!q.exec())
+            return fail(QStringLiteral("cannot add queue entry %1: %2").arg(p.id(), q.lastError().text()));
+    }
+    return true;
+}
+
+bool ObjectDb::deleteAllPlaying()
+{
+    if (!m_inWrite)
+        return fail(QStringLiteral("deleteAllPlaying outside a write transaction"));
+    return exec(QStringLiteral("DELETE FROM PlayingDo"));
+}

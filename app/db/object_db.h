@@ -1,0 +1,93 @@
+#pragma once
+
+#include "download_do.h"
+#include "playing_do.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using DownloadRef = std::shared_ptr<DownloadDo>;
+
+// The live result of all downloads, newest first: emits the complete list once after
+// subscribing and again after every committed write that touched downloads.
+class DownloadsSubscription : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void changed(const QList<DownloadRef> &downloads);
+};
+
+// The local object database: downloads and the play queue in one SQLite file.
+class ObjectDb : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int schemaVersion = 1;
+    static ObjectDb *instance();
+
+    // Opens (creating when absent) the database in the application-support folder, or at
+    // the given path. Refuses a file written by a newer version. Returns false with error().
+    bool open(const QString &path = {});
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+    QString filePath() const { return m_path; }
+    // Closes the file (tests simulate a restart with it).
+    void close();
+
+    // All-or-nothing: commits when the block returns true and every write in it worked.
+    bool write(const std::function<bool()> &block);
+    template<typename T>
+    std::optional<T> writeValue(const std::function<std::optional<T>()> &block)
+    {
+        std::optional<T> out;
+        write([&] {
+            out = block();
+            return out.has_value();
+        });
+        return out;
+    }
+    bool inWrite() const { return m_inWrite; }
+
+    // Downloads. The writes must run inside write().
+    bool addDownload(const DownloadDo &download);
+    bool deleteDownload(const QString &id);
+    bool setDownloadState(const DownloadRef &download, int state);
+    bool setDownloadPath(const DownloadRef &download, const QString &path);
+    QList<DownloadRef> findDownloads(const QString &id);
+    QList<DownloadRef> downloadsNewestFirst();
+    // Starts a live result; the first event arrives after the call returns.
+    DownloadsSubscription *subscribeDownloads(QObject *owner);
+
+    // The play queue.
+    QList<PlayingDo> allPlaying();
+    bool addPlaying(const QList<PlayingDo> &songs);
+    bool deleteAllPlaying();
+
+private:
+    explicit ObjectDb(QObject *parent = nullptr);
+    bool exec(const QString &sql);
+    bool fail(const QString &what);
+    DownloadRef managed(const DownloadDo &row);
+    void scheduleDownloadsEvent();
+    void emitDownloads();
+
+    QSqlDatabase m_db;
+    QString m_path;
+    QString m_error;
+    bool m_open = false;
+    bool m_inWrite = false;
+    bool m_writeFailed = false;
+    bool m_downloadsTouched = false;
+    bool m_eventScheduled = false;
+    QList<std::function<void()>> m_onCommit;
+    QHash<QString, std::weak_ptr<DownloadDo>> m_live;
+    QList<QPointer<DownloadsSubscription>> m_subscriptions;
+};

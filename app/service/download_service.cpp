@@ -1,0 +1,338 @@
+#include "download_service.h"
+
+#include "base_api_provider.h"
+#include "file_downloader.h"
+#include "path_provider.h"
+#include "plugin_registry.h"
+#include "providers.h"
+#include "song_provider.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcDownload, "varuno.download")
+
+namespace {
+int stallTimeoutMs = 30000;
+int fileCheckIntervalMs = 5000;
+
+bool fileExists(const std::optional<QString> &path)
+{
+    return path && QFileInfo(*path).isFile();
+}
+
+// A path component from the server: separators and control characters cannot move the file.
+QString safeComponent(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    return text;
+}
+}
+
+DownloadService::DownloadService(QObject *parent) : QObject(parent)
+{
+    onInit();
+}
+
+DownloadService::~DownloadService()
+{
+    onClose();
+}
+
+void DownloadService::setStallTimeoutMs(int ms)
+{
+    stallTimeoutMs = ms;
+}
+
+void DownloadService::setFileCheckIntervalMs(int ms)
+{
+    fileCheckIntervalMs = ms;
+}
+
+SongProvider *DownloadService::songs()
+{
+    return provider<SongProvider>();
+}
+
+std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids)
+{
+    QString downloads;
+    if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
+        downloads = paths->downloadsDir();
+    else
+        downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty())
+        return std::nullopt;
+
+    // The last path segment as written in the address, query and fragment left out.
+    QString rest = address;
+    const int cut = int(rest.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+    if (cut >= 0)
+        rest.truncate(cut);
+    QString fileName = rest.mid(rest.lastIndexOf(QLatin1Char('/')) + 1);
+    fileName.replace(QLatin1Char(' '), QStringLiteral("%20"));
+
+    const QString home = QFileInfo(QDir::cleanPath(downloads)).absolutePath();
+    const QString folder = home + QStringLiteral("/Music/Varuno");
+    const QString name = safeComponent(ids) + QLatin1Char('-') + safeComponent(fileName);
+    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
+    if (QFileInfo(path).absolutePath() != QDir::cleanPath(folder))
+        return std::nullopt;
+    return path;
+}
+
+void DownloadService::onInit()
+{
+    auto *db = ObjectDb::instance();
+    recoverInterrupted();
+    m_subscription = db->subscribeDownloads(this);
+    connect(m_subscription, &DownloadsSubscription::changed, this, [this](const QList<DownloadRef> &all) {
+        m_downloads = all;
+        Q_EMIT downloadsChanged();
+        performDownloadIfNeed();
+    });
+    checkFileDownload();
+}
+
+void DownloadService::onClose()
+{
+    m_closed = true;
+    if (m_subscription)
+        m_subscription->deleteLater();
+}
+
+void DownloadService::recoverInterrupted()
+{
+    // A download cut off by the end of the program would otherwise stay "downloading" for
+    // ever, untouchable by add and remove: it goes back in line, its partial file removed.
+    auto *db = ObjectDb::instance();
+    for (const DownloadRef &d : db->downloadsNewestFirst()) {
+        if (d->state() != int(DownloadState::downloading))
+            continue;
+        if (const auto path = getDownloadPath(d->path(), d->ids()))
+            QFile::remove(*path + QLatin1String(tempSuffix));
+        db->write([&] { return db->setDownloadState(d, int(DownloadState::willDownload)); });
+        qCInfo(lcDownload) << "resuming interrupted download" << d->id();
+    }
+}
+
+QVariantList DownloadService::downloadsForView() const
+{
+    QVariantList out;
+    for (const DownloadRef &d : m_downloads)
+        out << QVariant::fromValue(*d);
+    return out;
+}
+
+void DownloadService::setDownloadingId(const QString &id)
+{
+    if (m_downloadingId == id)
+        return;
+    m_downloadingId = id;
+    Q_EMIT downloadingIdChanged();
+}
+
+void DownloadService::setProgress(double progress)
+{
+    if (qFuzzyCompare(m_progress + 1, progress + 1))
+        return;
+    m_progress = progress;
+    Q_EMIT progressChanged();
+}
+
+bool DownloadService::setState(const DownloadRef &d, DownloadState state)
+{
+    auto *db = ObjectDb::instance();
+    return db->write([&] { return db->setDownloadState(d, int(state)); });
+}
+
+bool DownloadService::isDownload(const QString &songId) const
+{
+    for (const DownloadRef &d : m_downloads) {
+        if (d->id() == songId)
+            return d->state() == int(DownloadState::didDownload);
+    }
+    return false;
+}
+
+QCoro::Task<std::optional<SongDetailBo>> DownloadService::downloadDetail(QString songId)
+{
+    for (const DownloadRef &d : std::as_const(m_downloads)) {
+        if (d->id() != songId)
+            continue;
+        if (fileExists(getDownloadPath(d->path(), d->ids())))
+            co_return d->toSongDetail();
+        co_return std::nullopt;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> DownloadService::addDownload(QString songId)
+{
+    QPointer<DownloadService> self(this);
+    auto *db = ObjectDb::instance();
+    const QList<DownloadRef> found = db->findDownloads(songId);
+    if (!found.isEmpty()) {
+        const DownloadRef d = found.first();
+        if (fileExists(getDownloadPath(d->path(), d->ids())))
+            co_return;
+        if (d->state() == int(DownloadState::willDownload) || d->state() == int(DownloadState::downloading))
+            co_return;
+        setState(d, DownloadState::willDownload);
+        co_return;
+    }
+    const std::optional<SongDetailBo> detail = co_await songs()->download(songId);
+    if (!self || !detail)
+        co_return;
+    const Result<DownloadDo> record = detail->toDownload();
+    if (!record.isOk()) {
+        qCWarning(lcDownload) << "cannot download" << songId << ":" << record.error();
+        co_return;
+    }
+    // Another request may have added it meanwhile; that add wins.
+    db->write([&] { return db->addDownload(record.value()); });
+}
+
+QCoro::Task<> DownloadService::removeDownload(QString songId)
+{
+    auto *db = ObjectDb::instance();
+    const QList<DownloadRef> found = db->findDownloads(songId);
+    if (found.isEmpty())
+        co_return;
+    const DownloadRef d = found.first();
+    if (d->state() == int(DownloadState::willDownload) || d->state() == int(DownloadState::downloading))
+        co_return;
+    const auto path = getDownloadPath(d->path(), d->ids());
+    if (fileExists(path) && !QFile::remove(*path))
+        qCWarning(lcDownload) << "could not delete the file of" << songId;
+    db->write([&] { return db->deleteDownload(songId); });
+}
+
+QCoro::Task<> DownloadService::performDownloadIfNeed()
+{
+    if (m_running)
+        co_return;
+    m_running = true;
+    QPointer<DownloadService> self(this);
+    while (self && !m_closed) {
+        DownloadRef next;
+        for (const DownloadRef &d : std::as_const(m_downloads)) {
+            if (d->state() == int(DownloadState::willDownload)) {
+                next = d;
+                break;
+            }
+        }
+        if (!next)
+            break;
+        co_await downloadOne(next);
+        if (!self)
+            co_return;
+    }
+    setDownloadingId(QString());
+    setProgress(0);
+    m_running = false;
+    Q_EMIT loopFinished();
+}
+
+QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
+{
+    QPointer<DownloadService> self(this);
+    auto *db = ObjectDb::instance();
+    if (!setState(d, DownloadState::downloading)) {
+        // Without a working write the object cannot leave "willDownload"; stop here rather
+        // than spin on it.
+        m_closed = true;
+        co_return;
+    }
+    if (m_downloadingId != d->id())
+        m_retryCount = 0;
+    setDownloadingId(d->id());
+    setProgress(0);
+
+    const auto path = getDownloadPath(d->path(), d->ids());
+    if (!path) {
+        setState(d, DownloadState::failed);
+        co_return;
+    }
+    const QString temp = *path + QLatin1String(tempSuffix);
+    const FileDownloader::Outcome outcome = co_await FileDownloader::download(
+        BaseApiProvider::network(), QUrl(d->path()), temp,
+        [self](qint64 received, qint64 total) {
+            if (self && total > 0)
+                self->setProgress(double(received) / double(total));
+        },
+        stallTimeoutMs);
+    if (!self)
+        co_return;
+
+    switch (outcome.kind) {
+    case FileDownloader::Outcome::ServerError:
+        QFile::remove(temp);
+        if (m_retryCount < 5) {
+            co_await QCoro::sleepFor(std::chrono::seconds(1));
+            if (!self)
+                co_return;
+            const std::optional<SongDetailBo> fresh = co_await songs()->download(d->id());
+            if (!self)
+                co_return;
+            db->write([&] {
+                bool ok = db->setDownloadState(d, int(DownloadState::failed));
+                if (fresh && fresh->path) {
+                    ok = ok && db->setDownloadPath(d, *fresh->path)
+                         && db->setDownloadState(d, int(DownloadState::willDownload));
+                }
+                return ok;
+            });
+            ++m_retryCount;
+        } else {
+            setState(d, DownloadState::failed);
+        }
+        qCInfo(lcDownload) << "server refused" << d->id() << "status" << outcome.status;
+        co_return;
+    case FileDownloader::Outcome::TransferError:
+    case FileDownloader::Outcome::FileError:
+        // Also a full disk or an unwritable folder: the song fails, the loop goes on.
+        QFile::remove(temp);
+        setState(d, DownloadState::failed);
+        qCInfo(lcDownload) << "download failed" << d->id() << outcome.message;
+        co_return;
+    case FileDownloader::Outcome::Completed:
+        break;
+    }
+    if (outcome.status != 200) {
+        QFile::remove(temp);
+        setState(d, DownloadState::failed);
+        co_return;
+    }
+    QFile::remove(*path);
+    if (QFile::rename(temp, *path)) {
+        setState(d, DownloadState::didDownload);
+    } else {
+        // Left "downloading", the song could never be retried or deleted.
+        QFile::remove(temp);
+        setState(d, DownloadState::failed);
+        qCWarning(lcDownload) << "could not move the finished file of" << d->id();
+    }
+}
+
+QCoro::Task<> DownloadService::checkFileDownload()
+{
+    QPointer<DownloadService> self(this);
+    while (self && !m_closed) {
+        const QList<DownloadRef> snapshot = m_downloads;
+        for (const DownloadRef &d : snapshot) {
+            if (d->state() != int(DownloadState::didDownload))
+                continue;
+            if (!fileExists(getDownloadPath(d->path(), d->ids())))
+                setState(d, DownloadState::failed);
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(fileCheckIntervalMs));
+    }
+}

@@ -1,0 +1,79 @@
+#include "file_downloader.h"
+
+#include <QCoroNetworkReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <memory>
+
+QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessManager *network, QUrl url,
+                                                              QString filePath, Progress progress,
+                                                              int stallTimeoutMs)
+{
+    Outcome out;
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+        out.kind = Outcome::FileError;
+        out.message = QStringLiteral("cannot create the folder of ") + filePath;
+        co_return out;
+    }
+    auto file = std::make_shared<QFile>(filePath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        out.kind = Outcome::FileError;
+        out.message = file->errorString();
+        co_return out;
+    }
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(stallTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = network->get(request);
+    auto writeFailed = std::make_shared<QString>();
+    auto drain = [reply, file, writeFailed] {
+        while (reply->bytesAvailable() > 0 && writeFailed->isEmpty()) {
+            const QByteArray chunk = reply->read(256 * 1024);
+            if (file->write(chunk) != chunk.size()) {
+                *writeFailed = file->errorString();
+                reply->abort();
+            }
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 received, qint64 total) {
+        if (progress)
+            progress(received, total);
+    });
+    co_await qCoro(reply).waitForFinished();
+    drain();
+    reply->deleteLater();
+    const bool flushed = file->flush();
+    file->close();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    out.status = status.isValid() ? status.toInt() : -1;
+    if (!writeFailed->isEmpty() || !flushed) {
+        out.kind = Outcome::FileError;
+        out.message = writeFailed->isEmpty() ? file->errorString() : *writeFailed;
+        co_return out;
+    }
+    if (out.status >= 300 || (out.status >= 0 && out.status < 200)) {
+        out.kind = Outcome::ServerError;
+        out.message = reply->errorString();
+        co_return out;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        out.kind = Outcome::TransferError;
+        out.message = reply->errorString();
+        co_return out;
+    }
+    // A body shorter than announced is a cut-off transfer, whatever the socket said.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && QFileInfo(filePath).size() < length.toLongLong()) {
+        out.kind = Outcome::TransferError;
+        out.message = QStringLiteral("the transfer ended early");
+        co_return out;
+    }
+    out.kind = Outcome::Completed;
+    co_return out;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <qcorotask.h>
+
+class QNetworkAccessManager;
+
+// Streams one address into a file, creating missing folders; the whole body never sits in
+// memory. Tells an error answer of the server apart from other failures.
+class FileDownloader
+{
+public:
+    struct Outcome
+    {
+        enum Kind { Completed, ServerError, TransferError, FileError };
+        Kind kind = TransferError;
+        int status = -1; // the HTTP status, -1 when none came
+        QString message;
+    };
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+
+    static QCoro::Task<Outcome> download(QNetworkAccessManager *network, QUrl url, QString filePath,
+                                         Progress progress, int stallTimeoutMs);
+};

@@ -1,0 +1,196 @@
+#include "download_do.h"
+#include "object_db.h"
+#include "playing_do.h"
+#include "song_bo.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+DownloadDo download(const QString &id, int secondsAgo = 0)
+{
+    return DownloadDo(id, QStringLiteral("9") + id, QStringLiteral("name ") + id, QStringLiteral("singer"),
+                      QStringLiteral("http://x/%1.mp3").arg(id), QStringLiteral("http://x/c.png"), 0,
+                      QDateTime::currentDateTime().addSecs(-secondsAgo));
+}
+QStringList ids(const QList<DownloadRef> &list)
+{
+    QStringList out;
+    for (const auto &d : list)
+        out << d->id();
+    return out;
+}
+QStringList ids(const QList<PlayingDo> &list)
+{
+    QStringList out;
+    for (const auto &p : list)
+        out << p.id();
+    return out;
+}
+QJsonObject obj(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+}
+
+class TestObjectDb : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_file;
+    ObjectDb *db = ObjectDb::instance();
+
+private Q_SLOTS:
+    void init()
+    {
+        db->close();
+        m_file = m_dir.filePath(QStringLiteral("objects-%1.db").arg(QTest::currentTestFunction()));
+        QVERIFY2(db->open(m_file), qPrintable(db->error()));
+    }
+
+    void firstRunIsEmpty()
+    {
+        QVERIFY(QFile::exists(m_file));
+        QVERIFY(db->allPlaying().isEmpty());
+        QVERIFY(db->downloadsNewestFirst().isEmpty());
+        QVERIFY(db->findDownloads(QStringLiteral("1")).isEmpty());
+    }
+
+    void addFindDeleteAndTheKeyRule()
+    {
+        QVERIFY(db->write([&] { return db->addDownload(download("1")); }));
+        QCOMPARE(db->findDownloads("1").size(), 1);
+        // A second add of the same key fails and takes the whole block with it.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot add download 1"));
+        QVERIFY(!db->write([&] { return db->addDownload(download("2")) && db->addDownload(download("1")); }));
+        QVERIFY(db->findDownloads("2").isEmpty());
+        // The id is a bound value, never part of the query text.
+        QVERIFY(db->findDownloads(QStringLiteral("1' OR '1'='1")).isEmpty());
+        QVERIFY(db->write([&] { return db->deleteDownload("1"); }));
+        QVERIFY(db->findDownloads("1").isEmpty());
+        QCOMPARE(db->writeValue<int>([] { return std::optional<int>(7); }), std::optional<int>(7));
+        QVERIFY(!db->writeValue<int>([] { return std::optional<int>(); }));
+    }
+
+    void managedObjectsChangeOnlyOnCommit()
+    {
+        QVERIFY(db->write([&] { return db->addDownload(download("1")); }));
+        const DownloadRef a = db->findDownloads("1").first();
+        const DownloadRef b = db->downloadsNewestFirst().first();
+        QCOMPARE(a.get(), b.get());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside|only inside"));
+        QVERIFY(!db->setDownloadState(a, 2));
+        QVERIFY(!db->write([&] { return db->setDownloadState(a, 1) && false; }));
+        QCOMPARE(a->state(), 0);
+        QVERIFY(db->write([&] { return db->setDownloadState(a, 2) && db->setDownloadPath(a, "http://y/z.mp3"); }));
+        QCOMPARE(b->state(), 2);
+        QCOMPARE(b->path(), QStringLiteral("http://y/z.mp3"));
+        db->close();
+        QVERIFY(db->open(m_file));
+        QCOMPARE(db->findDownloads("1").first()->state(), 2);
+    }
+
+    void liveResultIsNewestFirstAndFollowsCommits()
+    {
+        QVERIFY(db->write([&] { return db->addDownload(download("old", 60)) && db->addDownload(download("mid", 30)); }));
+        QObject owner;
+        auto *sub = db->subscribeDownloads(&owner);
+        QSignalSpy spy(sub, &DownloadsSubscription::changed);
+        QCOMPARE(spy.count(), 0); // never inside the subscribing call
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(ids(spy.last().first().value<QList<DownloadRef>>()), (QStringList{"mid", "old"}));
+        QVERIFY(db->write([&] { return db->addDownload(download("new")); }));
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(ids(spy.last().first().value<QList<DownloadRef>>()), (QStringList{"new", "mid", "old"}));
+        // A failed write sends nothing.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot add download new"));
+        const int before = int(spy.count());
+        QVERIFY(!db->write([&] { return db->addDownload(download("new")); }));
+        QTest::qWait(50);
+        QCOMPARE(int(spy.count()), before);
+    }
+
+    void queueKeepsItsOrderAcrossRestarts()
+    {
+        const QList<PlayingDo> queue{PlayingDo("c", "", "C", "s"), PlayingDo("a", "1", "A", "s", true),
+                                     PlayingDo("b", "2", "B", "s", false)};
+        QVERIFY(db->write([&] { return db->deleteAllPlaying() && db->addPlaying(queue); }));
+        db->close();
+        QVERIFY(db->open(m_file));
+        const QList<PlayingDo> back = db->allPlaying();
+        QCOMPARE(ids(back), (QStringList{"c", "a", "b"}));
+        QCOMPARE(back, queue);
+        // Replacing it keeps the new order, not the old row order.
+        const QList<PlayingDo> next{queue[2], queue[0]};
+        QVERIFY(db->write([&] { return db->deleteAllPlaying() && db->addPlaying(next); }));
+        QCOMPARE(ids(db->allPlaying()), (QStringList{"b", "c"}));
+        // Two entries with one id cannot be stored: the stored queue stays as it was.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot add queue entry a"));
+        QVERIFY(!db->write([&] { return db->deleteAllPlaying() && db->addPlaying({queue[1], queue[1]}); }));
+        QCOMPARE(ids(db->allPlaying()), (QStringList{"b", "c"}));
+    }
+
+    void aNewerFileIsRefusedAndLeftAlone()
+    {
+        db->close();
+        {
+            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(m_file);
+            QVERIFY(raw.open());
+            QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        f.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("newer version"));
+        QVERIFY(!db->open(m_file));
+        QVERIFY(db->error().contains(QStringLiteral("newer version")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
+        // Not a database at all.
+        QFile junk(m_dir.filePath("junk.db"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a readable database|cannot open"));
+        QVERIFY(!db->open(junk.fileName()));
+    }
+
+    void conversions()
+    {
+        const SongBo numberIds = SongBo::fromJson(obj(R"({"id":"1","ids":12345,"name":"n","sn":"s"})")).value();
+        QCOMPARE(numberIds.toPlayingDo().ids(), QStringLiteral("12345"));
+        const SongBo noIds = SongBo::fromJson(obj(R"({"id":"1","name":"n","sn":"s","vip":1})")).value();
+        QCOMPARE(noIds.toPlayingDo().ids(), QString());
+        QCOMPARE(noIds.toPlayingDo().vip(), std::optional<bool>(true));
+        QCOMPARE(PlayingDo("1", "", "n", "s").toSongBo().vip, std::nullopt);
+
+        // (No raw string here: moc reads the "//" of an address in one as a comment.)
+        const auto detail = SongDetailBo::fromJson(obj("{\"id\":\"1\",\"ids\":12345,\"name\":\"n\",\"sn\":\"s\","
+                                                       "\"photos\":\"http://c\",\"path\":\"http://a/b.mp3\",\"lrc\":\"[00:01]x\"}"));
+        const auto d = detail.value().toDownload();
+        QVERIFY(d.isOk());
+        QCOMPARE(d.value().ids(), QStringLiteral("12345"));
+        QCOMPARE(d.value().state(), 0);
+        QVERIFY(qAbs(d.value().createTime().secsTo(QDateTime::currentDateTime())) < 5);
+        const SongDetailBo back = d.value().toSongDetail();
+        QCOMPARE(back.path, std::optional<QString>(QStringLiteral("http://a/b.mp3")));
+        QCOMPARE(back.lrc, std::optional<QString>(QStringLiteral("[00:01]x")));
+        QVERIFY(!back.listingpay && !back.vip);
+        QVERIFY(d.value().toString().startsWith(QStringLiteral("_DownloadDo{id: 1, ids: 12345, name: n, singer: s, path: http://a/b.mp3, cover: http://c, state: 0, createTime: ")));
+        for (const char *json : {R"({"id":"1","name":"n","sn":"s","photos":"c"})", R"({"id":"1","name":"n","sn":"s","path":"p"})"})
+            QVERIFY(!SongDetailBo::fromJson(obj(json)).value().toDownload().isOk());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestObjectDb)
+#include "tst_object_db.moc"
