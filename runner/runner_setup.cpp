@@ -1,6 +1,7 @@
 #include "runner_setup.h"
 
 #include "keychain_credential_store.h"
+#include "mpris_media_session.h"
 #include "package_info.h"
 #include "path_provider.h"
 #include "plugin_registry.h"
@@ -34,8 +35,9 @@ QQuickView *createMainWindow()
 QStringList registerPlugins(QQuickView *window)
 {
     auto *owner = window;
-    // The order is fixed; plug-ins without a Linux counterpart (the audio session) are absent.
-    // 1. media session, 3. audio player, 7. object database: registered by their services.
+    // The order is fixed; the audio session has no Linux counterpart. The audio player and
+    // the object database are made by App's services themselves.
+    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::mediaSession), new MprisMediaSession(owner));
     auto *frame = new WindowFrame(window, owner);
     QObject::connect(window, &QQuickView::statusChanged, frame, [frame](QQuickView::Status s) {
         if (s == QQuickView::Ready)

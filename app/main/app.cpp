@@ -8,7 +8,11 @@
 
 #include "db.h"
 #include "download_service.h"
+#include "lrc_service.h"
+#include "play_service.h"
 #include "object_db.h"
+#include "mpris_media_session.h"
+#include "varuno_audio_handler.h"
 #include "image_cache.h"
 
 #include <QFontDatabase>
@@ -47,6 +51,10 @@ void App::registerServices()
     auto &registry = Registry::instance();
     if (!registry.isRegistered<DownloadService>())
         registry.put(new DownloadService());
+    if (!registry.isRegistered<PlayService>())
+        registry.lazyPut<PlayService>([] { return new PlayService(); });
+    if (!registry.isRegistered<LrcService>())
+        registry.lazyPut<LrcService>([] { return new LrcService(); });
 }
 
 void App::loadFonts()
@@ -92,6 +100,10 @@ QCoro::Task<> App::entry(QQuickView *view)
 
     // 3. The system media session and its audio handler.
     step("mediaSession");
+    if (!audioHandler)
+        audioHandler = new VarunoAudioHandler(qApp);
+    if (auto *session = PluginRegistry::get<MprisMediaSession>(QString::fromLatin1(PluginName::mediaSession)))
+        session->start(audioHandler);
 
     // 4. The key-value store.
     step("keyValueStore");

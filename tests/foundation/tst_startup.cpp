@@ -37,7 +37,7 @@ private Q_SLOTS:
     void pluginsRegisterInTheirFixedOrder()
     {
         const QStringList names = RunnerSetup::registerPlugins(m_window);
-        QCOMPARE(names, (QStringList{"window_frame", "package_info", "path_provider", "sqlite",
+        QCOMPARE(names, (QStringList{"media_session", "window_frame", "package_info", "path_provider", "sqlite",
                                       "url_opener", "credential_store"}));
         QVERIFY(!m_window->isVisible());
         QVERIFY(m_window->flags().testFlag(Qt::FramelessWindowHint));

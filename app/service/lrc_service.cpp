@@ -1,0 +1,140 @@
+#include "lrc_service.h"
+
+#include "duration_util.h"
+#include "play_service.h"
+#include "registry.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcLrc, "varuno.lrc")
+
+QString LrcLineBo::toString() const
+{
+    return QStringLiteral("LrcLineBo{time: ") + DurationUtil::standardText(timeUs) + QStringLiteral(", text: ") + text
+           + QStringLiteral("}");
+}
+
+size_t qHash(const LrcLineBo &line, size_t seed)
+{
+    return (qHash(line.timeUs, seed) ^ qHash(line.text, seed));
+}
+
+LrcService::LrcService(QObject *parent) : QObject(parent)
+{
+    onInit();
+}
+
+LrcService::~LrcService()
+{
+    onClose();
+}
+
+LrcService *LrcService::instance()
+{
+    auto &registry = Registry::instance();
+    if (!registry.isRegistered<LrcService>())
+        registry.lazyPut<LrcService>([] { return new LrcService(); });
+    return registry.find<LrcService>();
+}
+
+LrcService *LrcService::create(QQmlEngine *, QJSEngine *)
+{
+    auto *self = instance();
+    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    return self;
+}
+
+QVariantList LrcService::linesForView() const
+{
+    QVariantList out;
+    for (const LrcLineBo &l : m_lines)
+        out << QVariant::fromValue(l);
+    return out;
+}
+
+int LrcService::currentIndex() const
+{
+    const int i = int(m_lines.indexOf(m_currentLine));
+    return i < 0 ? 0 : i;
+}
+
+qint64 LrcService::parseDuration(const QString &tag)
+{
+    const QStringList parts = tag.split(QLatin1Char(':'));
+    const int n = int(parts.size());
+    const double seconds = parts.last().toDouble();
+    const qint64 minutes = n >= 2 ? parts.at(n - 2).toLongLong() : 0;
+    const qint64 hours = n >= 3 ? parts.at(n - 3).toLongLong() : 0;
+    // std::llround rounds halves away from zero.
+    return std::llround(seconds * 1000000.0) + minutes * 60000000LL + hours * 3600000000LL;
+}
+
+QList<LrcLineBo> LrcService::parse(const QString &text)
+{
+    QList<LrcLineBo> out;
+    for (const QString &piece : text.split(QLatin1Char('\n'))) {
+        if (!piece.startsWith(QLatin1Char('[')))
+            continue;
+        const int k = int(piece.indexOf(QLatin1Char(']')));
+        if (k < 0)
+            continue;
+        LrcLineBo line;
+        line.timeUs = parseDuration(piece.mid(1, k - 1));
+        line.text = piece.mid(k + 1);
+        out << line;
+    }
+    return out;
+}
+
+LrcLineBo LrcService::lineAt(const QList<LrcLineBo> &lines, qint64 positionUs)
+{
+    LrcLineBo candidate = LrcLineBo::empty();
+    for (const LrcLineBo &line : lines) {
+        if (line.timeUs > positionUs)
+            return candidate;
+        candidate = line;
+    }
+    return candidate;
+}
+
+void LrcService::fillLrc(const SongDetailBo &song)
+{
+    if (!song.lrc || song.lrc->isEmpty()) {
+        LrcLineBo name;
+        name.text = song.name;
+        LrcLineBo singer;
+        singer.text = song.sn;
+        m_lines = {name, singer};
+    } else {
+        m_lines = parse(*song.lrc);
+    }
+    Q_EMIT linesChanged();
+    qCDebug(lcLrc) << "fillLrc";
+}
+
+void LrcService::setCurrentLine(const LrcLineBo &line)
+{
+    if (m_currentLine == line)
+        return;
+    m_currentLine = line;
+    Q_EMIT currentLineChanged();
+}
+
+void LrcService::onInit()
+{
+    PlayService *play = PlayService::instance();
+    m_observers << connect(play, &PlayService::currentSongChanged, this,
+                           [this, play] { fillLrc(play->currentSong()); });
+    fillLrc(play->currentSong());
+    m_observers << connect(play, &PlayService::positionChanged, this,
+                           [this, play] { setCurrentLine(lineAt(m_lines, play->position() * 1000)); });
+}
+
+void LrcService::onClose()
+{
+    for (const auto &c : std::as_const(m_observers))
+        disconnect(c);
+    m_observers.clear();
+}

@@ -1,0 +1,491 @@
+#include "play_service.h"
+
+#include "album_provider.h"
+#include "app_config.h"
+#include "app_strings.h"
+#include "download_service.h"
+#include "get_util.h"
+#include "menksoft_converter.h"
+#include "mpv_audio_player.h"
+#include "object_db.h"
+#include "plugin_registry.h"
+#include "providers.h"
+#include "registry.h"
+#include "shared_util.h"
+#include "song_provider.h"
+#include "string_util.h"
+#include "url_opener.h"
+#include "user_util.h"
+#include "varuno_audio_handler.h"
+
+#include <QCoroTimer>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QRandomGenerator>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcPlay, "varuno.play")
+
+namespace {
+// Makes an audio player: the runner's plug-in when there is one, else libmpv directly.
+class PlayerFactory
+{
+public:
+    static AudioPlayer *create(QObject *parent)
+    {
+        return new MpvAudioPlayer(AppConfig::instance()->audioOutput(), parent);
+    }
+};
+
+NowPlayingItem itemFor(const SongBo &song)
+{
+    NowPlayingItem item;
+    item.id = song.id;
+    item.title = MenksoftConverter::toUnicode(song.name);
+    item.artist = MenksoftConverter::toUnicode(song.sn);
+    item.artwork = AppConfig::instance()->defaultArtwork();
+    return item;
+}
+
+QCoro::Task<> offerMembership()
+{
+    DialogOptions o;
+    o.onConfirm = GetUtil::closeWithYes();
+    o.textConfirm = Strings::get(QStringLiteral("buy_vip"));
+    o.onCancel = GetUtil::close();
+    const QVariant result =
+        co_await GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("vip_user_can_listen_all")), o);
+    if (result.typeId() == QMetaType::Bool && result.toBool()) {
+        const QUrl page(AppConfig::instance()->membershipPageUrl() + UserUtil::instance()->userId());
+        if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
+            opener->open(page);
+    }
+}
+}
+
+PlayService::PlayService(QObject *parent) : QObject(parent)
+{
+    m_playMode = playModeFromStoredName(SharedUtil::getString(SharedKey::playMode, QStringLiteral("loop")))
+                     .value_or(PlayMode::loop);
+    m_volume = SharedUtil::getDouble();
+    m_currentSong = placeholderSong();
+    m_player = PlayerFactory::create(this);
+    onInit();
+}
+
+PlayService::~PlayService()
+{
+    onClose();
+}
+
+PlayService *PlayService::instance()
+{
+    auto &registry = Registry::instance();
+    if (!registry.isRegistered<PlayService>())
+        registry.lazyPut<PlayService>([] { return new PlayService(); });
+    return registry.find<PlayService>();
+}
+
+PlayService *PlayService::create(QQmlEngine *, QJSEngine *)
+{
+    auto *self = instance();
+    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    return self;
+}
+
+SongDetailBo PlayService::placeholderSong()
+{
+    SongDetailBo s;
+    s.id = QString();
+    s.path = QString();
+    s.name = Strings::get(QStringLiteral("empty_content"));
+    s.sn = Strings::get(QStringLiteral("select_content_to_listen"));
+    s.photos = AppConfig::instance()->placeholderCover();
+    return s;
+}
+
+DownloadService *PlayService::downloads() const
+{
+    auto &registry = Registry::instance();
+    return registry.isRegistered<DownloadService>() ? registry.find<DownloadService>() : nullptr;
+}
+
+QVariantList PlayService::queueForView() const
+{
+    QVariantList out;
+    for (const SongBo &s : m_queue)
+        out << QVariant::fromValue(s);
+    return out;
+}
+
+void PlayService::onInit()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // Steps 1-4 run inside the setters; 5: the player.
+    m_player->setVolume(m_volume);
+    connect(m_player, &AudioPlayer::durationChanged, this, &PlayService::setDuration);
+    connect(m_player, &AudioPlayer::positionChanged, this, &PlayService::setPosition);
+    connect(m_player, &AudioPlayer::statusChanged, this, &PlayService::setPlayerStatus);
+    connect(m_player, &AudioPlayer::completed, this, &PlayService::onEndOfSong);
+    connect(m_player, &AudioPlayer::failed, this, [](const QString &reason) {
+        qCWarning(lcPlay) << "playback failed:" << reason;
+    });
+
+    // 6. Restore the queue.
+    QList<SongBo> list;
+    for (const PlayingDo &p : ObjectDb::instance()->allPlaying())
+        list << p.toSongBo();
+    if (!list.isEmpty()) {
+        const std::optional<QString> stored = SharedUtil::getStringNullable(SharedKey::playingSongId);
+        const QString id = stored && !stored->isEmpty() ? *stored : list.first().id;
+        setList(list, id);
+    }
+}
+
+void PlayService::onClose()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    if (m_player) {
+        disconnect(m_player, nullptr, this, nullptr);
+        m_player->release();
+    }
+}
+
+void PlayService::setQueue(const QList<SongBo> &queue)
+{
+    m_queue = queue;
+    if (m_started)
+        onQueueChanged();
+    Q_EMIT queueChanged();
+}
+
+void PlayService::onQueueChanged()
+{
+    m_playOrder = m_queue;
+    if (m_playMode == PlayMode::random)
+        std::shuffle(m_playOrder.begin(), m_playOrder.end(), *QRandomGenerator::global());
+    persistQueue();
+    publishQueue();
+}
+
+void PlayService::persistQueue()
+{
+    // A queue may hold one id twice, which the store cannot: the first entry is kept.
+    QList<PlayingDo> rows;
+    QSet<QString> seen;
+    for (const SongBo &s : std::as_const(m_queue)) {
+        if (seen.contains(s.id)) {
+            qCInfo(lcPlay) << "queue holds song" << s.id << "more than once; storing it once";
+            continue;
+        }
+        seen.insert(s.id);
+        rows << s.toPlayingDo();
+    }
+    auto *db = ObjectDb::instance();
+    if (!db->isOpen())
+        return;
+    if (!db->write([&] { return db->deleteAllPlaying() && db->addPlaying(rows); }))
+        qCWarning(lcPlay) << "the queue could not be stored:" << db->error();
+}
+
+void PlayService::publishQueue()
+{
+    if (!audioHandler)
+        return;
+    QList<NowPlayingItem> items;
+    for (const SongBo &s : std::as_const(m_queue))
+        items << itemFor(s);
+    audioHandler->publishQueue(items);
+}
+
+void PlayService::setCurrentSong(const SongDetailBo &song)
+{
+    m_currentSong = song;
+    onCurrentSongChanged();
+    Q_EMIT currentSongChanged();
+}
+
+void PlayService::onCurrentSongChanged()
+{
+    SharedUtil::put(SharedKey::playingSongId, m_currentSong.id);
+    if (!audioHandler)
+        return;
+    NowPlayingItem item = itemFor(m_currentSong);
+    if (m_currentSong.photos)
+        item.artwork = *m_currentSong.photos;
+    audioHandler->publishMediaItem(item);
+    PlaybackState state;
+    state.controls = {PlaybackState::previous, PlaybackState::pause, PlaybackState::stop, PlaybackState::play,
+                      PlaybackState::next};
+    state.systemActions = {PlaybackState::seek, PlaybackState::seekForward, PlaybackState::seekBackward};
+    state.compactControls = {0, 1, 3};
+    state.ready = true;
+    state.playing = true;
+    state.positionMs = m_position;
+    audioHandler->publishPlaybackState(state);
+}
+
+void PlayService::setPosition(qint64 ms)
+{
+    if (m_position == ms)
+        return;
+    m_position = ms;
+    Q_EMIT positionChanged();
+}
+
+void PlayService::setDuration(qint64 ms)
+{
+    if (m_duration == ms)
+        return;
+    m_duration = ms;
+    if (audioHandler) {
+        PlaybackState state = audioHandler->playbackState();
+        state.positionMs = m_position;
+        audioHandler->publishPlaybackState(state);
+        if (auto item = audioHandler->mediaItem()) {
+            item->durationMs = ms;
+            audioHandler->publishMediaItem(*item);
+        }
+    }
+    Q_EMIT durationChanged();
+}
+
+void PlayService::setPlayerStatus(PlayerStatus status)
+{
+    if (m_playerStatus == status)
+        return;
+    m_playerStatus = status;
+    if (audioHandler) {
+        PlaybackState state = audioHandler->playbackState();
+        state.playing = status == PlayerStatus::playing;
+        audioHandler->publishPlaybackState(state);
+    }
+    Q_EMIT playerStatusChanged();
+}
+
+void PlayService::setLiked(bool liked)
+{
+    if (m_liked == liked)
+        return;
+    m_liked = liked;
+    Q_EMIT likedChanged();
+}
+
+void PlayService::setVolume(double volume)
+{
+    if (volume < 0.0)
+        volume = 0.0;
+    else if (volume > 1.0)
+        volume = 1.0;
+    const bool changed = !qFuzzyCompare(m_volume + 1, volume + 1);
+    m_volume = volume;
+    SharedUtil::put(SharedKey::volume, volume);
+    m_player->setVolume(volume);
+    if (changed)
+        Q_EMIT volumeChanged();
+}
+
+void PlayService::setList(const QList<SongBo> &songs, const QString &songId)
+{
+    setQueue(songs);
+    for (const SongBo &s : songs) {
+        if (s.id == songId) {
+            playSongTask(s);
+            return;
+        }
+    }
+}
+
+void PlayService::play(const SongBo &song)
+{
+    if (song.id == m_currentSong.id)
+        return;
+    for (const SongBo &s : std::as_const(m_queue)) {
+        if (s.id == song.id) {
+            playSongTask(s);
+            return;
+        }
+    }
+    insert(song);
+    playSongTask(song);
+}
+
+void PlayService::playSong(const QVariant &song)
+{
+    if (song.canConvert<SongDetailBo>() && song.metaType() == QMetaType::fromType<SongDetailBo>())
+        play(song.value<SongDetailBo>());
+    else if (song.canConvert<SongBo>())
+        play(song.value<SongBo>());
+}
+
+void PlayService::insert(const SongBo &song)
+{
+    QList<SongBo> copy;
+    for (const SongBo &s : std::as_const(m_queue)) {
+        if (s.id != song.id)
+            copy << s;
+    }
+    int index = -1;
+    for (int i = 0; i < copy.size(); ++i) {
+        if (copy[i].id == m_currentSong.id) {
+            index = i;
+            break;
+        }
+    }
+    if (index >= 0)
+        copy.insert(index + 1, song);
+    else
+        copy.append(song);
+    setQueue(copy);
+}
+
+QCoro::Task<> PlayService::playWithSongId(QString songId)
+{
+    for (const SongBo &s : std::as_const(m_queue)) {
+        if (s.id == songId) {
+            play(s);
+            co_return;
+        }
+    }
+    QPointer<PlayService> self(this);
+    const std::optional<SongDetailBo> detail = co_await provider<SongProvider>()->detail(songId);
+    if (self && detail)
+        play(*detail);
+}
+
+void PlayService::playNext()
+{
+    for (int i = 0; i < m_playOrder.size(); ++i) {
+        if (m_playOrder[i].id == m_currentSong.id) {
+            playSongTask(m_playOrder[(i + 1) % m_playOrder.size()]);
+            return;
+        }
+    }
+}
+
+void PlayService::playPrevious()
+{
+    for (int i = 0; i < m_playOrder.size(); ++i) {
+        if (m_playOrder[i].id == m_currentSong.id) {
+            playSongTask(m_playOrder[(i - 1 + m_playOrder.size()) % m_playOrder.size()]);
+            return;
+        }
+    }
+}
+
+void PlayService::playOrPause()
+{
+    if (m_playerStatus == PlayerStatus::playing)
+        m_player->pause();
+    else if (m_playerStatus == PlayerStatus::paused)
+        m_player->resume();
+}
+
+QCoro::Task<> PlayService::seek(qint64 positionMs)
+{
+    if (m_playerStatus != PlayerStatus::playing && m_playerStatus != PlayerStatus::paused)
+        co_return;
+    if (positionMs > m_duration)
+        co_return;
+    co_await m_player->seek(positionMs);
+}
+
+void PlayService::deleteSong(const QString &songId)
+{
+    if (songId == m_currentSong.id)
+        return;
+    QList<SongBo> copy;
+    for (const SongBo &s : std::as_const(m_queue)) {
+        if (s.id != songId)
+            copy << s;
+    }
+    setQueue(copy);
+}
+
+void PlayService::changeMode()
+{
+    m_playMode = nextPlayMode(m_playMode);
+    SharedUtil::put(SharedKey::playMode, storedName(m_playMode));
+    Q_EMIT playModeChanged();
+    setList(QList<SongBo>(m_queue), m_currentSong.id);
+}
+
+void PlayService::onEndOfSong()
+{
+    if (m_playMode == PlayMode::single)
+        m_player->resume();
+    else
+        playNext();
+}
+
+QCoro::Task<> PlayService::playSongTask(SongBo song)
+{
+    if (song.id == m_currentSong.id)
+        co_return;
+    QPointer<PlayService> self(this);
+    SongDetailBo shown;
+    static_cast<SongBo &>(shown) = song;
+    shown.vip.reset();
+    setCurrentSong(shown);
+
+    for (int attempt = 0; attempt < detailAttempts; ++attempt) {
+        if (!self || m_currentSong.id != song.id)
+            co_return;
+        std::optional<SongDetailBo> detail;
+        if (DownloadService *local = downloads())
+            detail = co_await local->downloadDetail(song.id);
+        if (!self)
+            co_return;
+        if (!detail)
+            detail = co_await provider<SongProvider>()->detail(song.id);
+        if (!self || m_currentSong.id != song.id)
+            co_return;
+        if (!detail) {
+            co_await QCoro::sleepFor(std::chrono::seconds(1));
+            if (!self || m_currentSong.id != song.id)
+                co_return;
+            continue;
+        }
+        if (detail->listingpay && *detail->listingpay == 1)
+            offerMembership();
+        fetchLike(song.id);
+        setCurrentSong(*detail);
+        if (detail->path) {
+            const QString source = co_await StringUtil::source(*detail->path, detail->idsText());
+            if (!self || m_currentSong.id != song.id)
+                co_return;
+            m_player->play(source);
+        }
+        co_return;
+    }
+}
+
+QCoro::Task<> PlayService::fetchLike(QString songId)
+{
+    QPointer<PlayService> self(this);
+    const std::optional<bool> liked = co_await provider<SongProvider>()->isLike(songId);
+    if (self && liked && m_currentSong.id == songId)
+        setLiked(*liked);
+}
+
+QCoro::Task<> PlayService::toggleLike()
+{
+    const QString songId = m_currentSong.id;
+    if (songId.isEmpty())
+        co_return;
+    QPointer<PlayService> self(this);
+    setLiked(!m_liked);
+    const bool like = m_liked;
+    auto *albums = provider<AlbumProvider>();
+    const std::optional<QString> answer = like ? co_await albums->likeMusic(songId) : co_await albums->unlikeMusic(songId);
+    if (!self || m_currentSong.id != songId)
+        co_return;
+    if (!answer)
+        setLiked(!m_liked);
+    else
+        setLiked(like);
+}

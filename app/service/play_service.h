@@ -1,0 +1,122 @@
+#pragma once
+
+#include "audio_player.h"
+#include "play_mode.h"
+#include "song_bo.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <qcorotask.h>
+
+class DownloadService;
+class QQmlEngine;
+class QJSEngine;
+
+// Owns playback: the queue, the current song, mode, volume, the player and what the system
+// media session is told. The queue, mode, volume and current song survive restarts.
+class PlayService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int playMode READ playModeIndex NOTIFY playModeChanged)
+    Q_PROPERTY(QVariantList queue READ queueForView NOTIFY queueChanged)
+    Q_PROPERTY(SongDetailBo currentSong READ currentSong NOTIFY currentSongChanged)
+    Q_PROPERTY(QString currentSongId READ currentSongId NOTIFY currentSongChanged)
+    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
+    Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playerStatusChanged)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(bool liked READ liked NOTIFY likedChanged)
+public:
+    explicit PlayService(QObject *parent = nullptr);
+    ~PlayService() override;
+
+    // The registry's instance (created on first use).
+    static PlayService *instance();
+    static PlayService *create(QQmlEngine *, QJSEngine *);
+
+    static constexpr qint64 initialDurationMs = 300000;
+    static constexpr int detailAttempts = 10;
+
+    PlayMode playMode() const { return m_playMode; }
+    int playModeIndex() const { return int(m_playMode); }
+    const QList<SongBo> &queue() const { return m_queue; }
+    const QList<SongBo> &playOrder() const { return m_playOrder; }
+    QVariantList queueForView() const;
+    const SongDetailBo &currentSong() const { return m_currentSong; }
+    QString currentSongId() const { return m_currentSong.id; }
+    qint64 position() const { return m_position; }
+    qint64 duration() const { return m_duration; }
+    PlayerStatus playerStatus() const { return m_playerStatus; }
+    bool isPlaying() const { return m_playerStatus == PlayerStatus::playing; }
+    double volume() const { return m_volume; }
+    bool liked() const { return m_liked; }
+    AudioPlayer *player() const { return m_player; }
+
+    void setList(const QList<SongBo> &songs, const QString &songId);
+    void play(const SongBo &song);
+    void insert(const SongBo &song);
+    QCoro::Task<> playWithSongId(QString songId);
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void playPrevious();
+    Q_INVOKABLE void playOrPause();
+    QCoro::Task<> seek(qint64 positionMs);
+    Q_INVOKABLE void seekTo(qint64 positionMs) { seek(positionMs); }
+    void deleteSong(const QString &songId);
+    Q_INVOKABLE void changeMode();
+    QCoro::Task<> toggleLike();
+    Q_INVOKABLE void toggleLikeNow() { toggleLike(); }
+    void setVolume(double volume);
+
+    // Views hand songs over as they got them.
+    Q_INVOKABLE void playSong(const QVariant &song);
+    Q_INVOKABLE void deleteSongId(const QString &songId) { deleteSong(songId); }
+
+    // The placeholder that stands for "no song chosen".
+    static SongDetailBo placeholderSong();
+
+    void onInit();
+    void onClose();
+
+Q_SIGNALS:
+    void playModeChanged();
+    void queueChanged();
+    void currentSongChanged();
+    void positionChanged();
+    void durationChanged();
+    void playerStatusChanged();
+    void volumeChanged();
+    void likedChanged();
+
+private:
+    void setQueue(const QList<SongBo> &queue);
+    void setCurrentSong(const SongDetailBo &song);
+    void setPosition(qint64 ms);
+    void setDuration(qint64 ms);
+    void setPlayerStatus(PlayerStatus status);
+    void setLiked(bool liked);
+    void onQueueChanged();
+    void onCurrentSongChanged();
+    void onEndOfSong();
+    void persistQueue();
+    void publishQueue();
+    QCoro::Task<> playSongTask(SongBo song);
+    QCoro::Task<> fetchLike(QString songId);
+    DownloadService *downloads() const;
+
+    PlayMode m_playMode = PlayMode::loop;
+    QList<SongBo> m_queue;
+    QList<SongBo> m_playOrder;
+    SongDetailBo m_currentSong;
+    qint64 m_position = 0;
+    qint64 m_duration = initialDurationMs;
+    PlayerStatus m_playerStatus = PlayerStatus::stopped;
+    double m_volume = 1.0;
+    bool m_liked = false;
+    AudioPlayer *m_player = nullptr;
+    bool m_started = false;
+};

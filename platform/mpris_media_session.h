@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "media_session_handler.h"
+
+// The system media session on Linux: an MPRIS 2 player on the session bus, so that media
+// keys, desktop now-playing widgets and playerctl drive the program.
+class MprisMediaSession : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MprisMediaSession(QObject *parent = nullptr);
+    ~MprisMediaSession() override;
+
+    // Publishes the handler on the bus; returns the bus name taken, or an empty text.
+    QString start(MediaSessionHandler *handler);
+    QString serviceName() const { return m_serviceName; }
+    MediaSessionHandler *handler() const { return m_handler; }
+
+    static QDBusObjectPath trackPath(const QString &songId);
+
+private:
+    void emitChanged(const QString &interface, const QVariantMap &changed);
+    QPointer<MediaSessionHandler> m_handler;
+    QString m_serviceName;
+    QObject *m_root = nullptr;
+    friend class MprisPlayerAdaptor;
+    friend class MprisRootAdaptor;
+};
+
+class MprisRootAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(bool CanQuit READ canQuit)
+    Q_PROPERTY(bool CanRaise READ canRaise)
+    Q_PROPERTY(bool HasTrackList READ hasTrackList)
+    Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
+public:
+    explicit MprisRootAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+    bool canQuit() const { return false; }
+    bool canRaise() const { return false; }
+    bool hasTrackList() const { return false; }
+    QString identity() const { return QStringLiteral("Varuno"); }
+    QString desktopEntry() const;
+    QStringList supportedUriSchemes() const { return {}; }
+    QStringList supportedMimeTypes() const { return {}; }
+public Q_SLOTS:
+    void Raise() {}
+    void Quit() {}
+};
+
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ rate)
+    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
+    Q_PROPERTY(bool CanPlay READ canPlay)
+    Q_PROPERTY(bool CanPause READ canPause)
+    Q_PROPERTY(bool CanSeek READ canSeek)
+    Q_PROPERTY(bool CanControl READ canControl)
+public:
+    MprisPlayerAdaptor(QObject *parent, MprisMediaSession *session);
+    QString playbackStatus() const;
+    double rate() const { return 1.0; }
+    void setRate(double) {}
+    QVariantMap metadata() const;
+    double volume() const { return 1.0; }
+    void setVolume(double) {}
+    qlonglong position() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canPlay() const;
+    bool canPause() const;
+    bool canSeek() const;
+    bool canControl() const { return true; }
+
+public Q_SLOTS:
+    void Next();
+    void Previous();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qlonglong offsetUs);
+    void SetPosition(const QDBusObjectPath &trackId, qlonglong positionUs);
+    void OpenUri(const QString &) {}
+
+Q_SIGNALS:
+    void Seeked(qlonglong positionUs);
+
+private:
+    MediaSessionHandler *handler() const;
+    MprisMediaSession *m_session;
+};

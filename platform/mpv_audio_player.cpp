@@ -1,0 +1,225 @@
+#include "mpv_audio_player.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <clocale>
+#include <mpv/client.h>
+
+Q_LOGGING_CATEGORY(lcPlayer, "varuno.player")
+
+QString toString(PlayerStatus status)
+{
+    switch (status) {
+    case PlayerStatus::stopped: return QStringLiteral("PlayerStatus.stopped");
+    case PlayerStatus::playing: return QStringLiteral("PlayerStatus.playing");
+    case PlayerStatus::paused: return QStringLiteral("PlayerStatus.paused");
+    case PlayerStatus::completed: return QStringLiteral("PlayerStatus.completed");
+    }
+    return {};
+}
+
+namespace {
+void wakeup(void *ctx)
+{
+    // Called on mpv's thread: hop to the player's own.
+    QMetaObject::invokeMethod(static_cast<MpvAudioPlayer *>(ctx), "drainEvents", Qt::QueuedConnection);
+}
+}
+
+MpvAudioPlayer::MpvAudioPlayer(const QString &audioOutput, QObject *parent) : AudioPlayer(parent)
+{
+    // libmpv parses numbers with the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        qCCritical(lcPlayer) << "the audio player could not be created";
+        return;
+    }
+    mpv_set_option_string(m_mpv, "vid", "no");
+    mpv_set_option_string(m_mpv, "video", "no");
+    mpv_set_option_string(m_mpv, "ytdl", "no");
+    mpv_set_option_string(m_mpv, "load-scripts", "no");
+    mpv_set_option_string(m_mpv, "config", "no");
+    mpv_set_option_string(m_mpv, "terminal", "no");
+    mpv_set_option_string(m_mpv, "idle", "yes");
+    mpv_set_option_string(m_mpv, "keep-open", "yes");
+    mpv_set_option_string(m_mpv, "network-timeout", "10");
+    const QByteArray ao = audioOutput.toUtf8();
+    if (!ao.isEmpty() && ao != "auto")
+        mpv_set_option_string(m_mpv, "ao", ao.constData());
+    if (mpv_initialize(m_mpv) < 0) {
+        qCCritical(lcPlayer) << "the audio player could not start";
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        return;
+    }
+    mpv_observe_property(m_mpv, 0, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, 0, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(m_mpv, wakeup, this);
+}
+
+MpvAudioPlayer::~MpvAudioPlayer()
+{
+    release();
+}
+
+void MpvAudioPlayer::release()
+{
+    if (!m_mpv)
+        return;
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+    m_mpv = nullptr;
+    setStatus(PlayerStatus::stopped);
+}
+
+void MpvAudioPlayer::command(const QList<QByteArray> &args)
+{
+    if (!m_mpv)
+        return;
+    std::vector<const char *> argv;
+    for (const QByteArray &a : args)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    mpv_command_async(m_mpv, 0, argv.data());
+}
+
+void MpvAudioPlayer::setStatus(PlayerStatus status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged(status);
+}
+
+void MpvAudioPlayer::play(const QString &source)
+{
+    if (!m_mpv) {
+        Q_EMIT failed(QStringLiteral("no audio player"));
+        return;
+    }
+    m_loaded = false;
+    m_atEnd = false;
+    m_lastPosition = -1;
+    int no = 0;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    command({"loadfile", source.toUtf8(), "replace"});
+}
+
+void MpvAudioPlayer::pause()
+{
+    if (!m_mpv)
+        return;
+    int yes = 1;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &yes);
+}
+
+void MpvAudioPlayer::resume()
+{
+    if (!m_mpv || !m_loaded)
+        return;
+    if (m_atEnd) {
+        // Played through: start the same source again.
+        m_atEnd = false;
+        command({"seek", "0", "absolute"});
+    }
+    int no = 0;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    setStatus(PlayerStatus::playing);
+}
+
+QCoro::Task<> MpvAudioPlayer::seek(qint64 positionMs)
+{
+    if (!m_mpv || !m_loaded)
+        co_return;
+    QPointer<MpvAudioPlayer> self(this);
+    ++m_pendingSeeks;
+    // A seek that never reports back must not hold its caller for ever.
+    auto done = qCoro(this, &MpvAudioPlayer::seekFinished, std::chrono::milliseconds(3000));
+    command({"seek", QByteArray::number(double(positionMs) / 1000.0, 'f', 3), "absolute+exact"});
+    co_await std::move(done);
+    Q_UNUSED(self);
+}
+
+void MpvAudioPlayer::setVolume(double volume)
+{
+    if (!m_mpv)
+        return;
+    double v = volume * 100.0;
+    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
+}
+
+void MpvAudioPlayer::handleProperty(const char *name, int format, void *data)
+{
+    const QByteArray prop(name);
+    if (prop == "duration" && format == MPV_FORMAT_DOUBLE) {
+        Q_EMIT durationChanged(qint64(*static_cast<double *>(data) * 1000.0 + 0.5));
+    } else if (prop == "time-pos" && format == MPV_FORMAT_DOUBLE) {
+        const qint64 ms = qint64(*static_cast<double *>(data) * 1000.0 + 0.5);
+        // Reports come every audio frame; a fifth of a second is enough for every view.
+        if (m_lastPosition < 0 || qAbs(ms - m_lastPosition) >= 200 || m_pendingSeeks > 0) {
+            m_lastPosition = ms;
+            Q_EMIT positionChanged(ms);
+        }
+    } else if (prop == "pause" && format == MPV_FORMAT_FLAG) {
+        m_paused = *static_cast<int *>(data) != 0;
+        if (m_loaded && !m_atEnd)
+            setStatus(m_paused ? PlayerStatus::paused : PlayerStatus::playing);
+    } else if (prop == "eof-reached" && format == MPV_FORMAT_FLAG) {
+        const bool atEnd = *static_cast<int *>(data) != 0;
+        if (atEnd && m_loaded && !m_atEnd) {
+            m_atEnd = true;
+            setStatus(PlayerStatus::completed);
+            Q_EMIT completed();
+        }
+    }
+}
+
+void MpvAudioPlayer::drainEvents()
+{
+    while (m_mpv) {
+        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        switch (event->event_id) {
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            auto *p = static_cast<mpv_event_property *>(event->data);
+            if (p->format != MPV_FORMAT_NONE)
+                handleProperty(p->name, p->format, p->data);
+            break;
+        }
+        case MPV_EVENT_FILE_LOADED:
+            m_loaded = true;
+            m_atEnd = false;
+            setStatus(m_paused ? PlayerStatus::paused : PlayerStatus::playing);
+            break;
+        case MPV_EVENT_END_FILE: {
+            auto *end = static_cast<mpv_event_end_file *>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                const QString reason = QString::fromUtf8(mpv_error_string(end->error));
+                qCWarning(lcPlayer) << "the source could not be played:" << reason;
+                m_loaded = false;
+                setStatus(PlayerStatus::stopped);
+                Q_EMIT failed(reason);
+            }
+            break;
+        }
+        case MPV_EVENT_PLAYBACK_RESTART:
+            if (m_pendingSeeks > 0) {
+                m_pendingSeeks = 0;
+                Q_EMIT seekFinished();
+            }
+            break;
+        case MPV_EVENT_SHUTDOWN:
+            return;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "audio_player.h"
+
+struct mpv_handle;
+
+// The audio player on libmpv: no video, no scripts, no user config; the output driver is a
+// setting ("null" decodes without a sound device).
+class MpvAudioPlayer : public AudioPlayer
+{
+    Q_OBJECT
+public:
+    explicit MpvAudioPlayer(const QString &audioOutput, QObject *parent = nullptr);
+    ~MpvAudioPlayer() override;
+
+    void play(const QString &source) override;
+    void pause() override;
+    void resume() override;
+    QCoro::Task<> seek(qint64 positionMs) override;
+    void setVolume(double volume) override;
+    void release() override;
+    PlayerStatus status() const override { return m_status; }
+
+Q_SIGNALS:
+    void seekFinished();
+
+private Q_SLOTS:
+    void drainEvents();
+
+private:
+    void setStatus(PlayerStatus status);
+    void command(const QList<QByteArray> &args);
+    void handleProperty(const char *name, int format, void *data);
+
+    mpv_handle *m_mpv = nullptr;
+    PlayerStatus m_status = PlayerStatus::stopped;
+    bool m_paused = false;
+    bool m_loaded = false;
+    bool m_atEnd = false;
+    qint64 m_lastPosition = -1;
+    int m_pendingSeeks = 0;
+};
