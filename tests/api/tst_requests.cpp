@@ -1,0 +1,294 @@
+#include "album_provider.h"
+#include "app_config.h"
+#include "app_strings.h"
+#include "credential_store.h"
+#include "get_util.h"
+#include "home_provider.h"
+#include "package_info.h"
+#include "plugin_registry.h"
+#include "providers.h"
+#include "registry.h"
+#include "shared_util.h"
+#include "song_provider.h"
+#include "standin_process.h"
+#include "toast_util.h"
+#include "url_opener.h"
+#include "user_util.h"
+#include "user_provider.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+
+namespace {
+// The credential store at the boundary: a map in memory.
+class MemoryStore : public CredentialStore
+{
+public:
+    QHash<QString, QString> values;
+    QCoro::Task<CredentialResult> read(QString key) override
+    {
+        if (!values.contains(key))
+            co_return CredentialResult{CredentialResult::NotFound, {}, {}};
+        co_return CredentialResult{CredentialResult::Ok, values.value(key), {}};
+    }
+    QCoro::Task<CredentialResult> write(QString key, QString value) override
+    {
+        values.insert(key, value);
+        co_return CredentialResult{CredentialResult::Ok, {}, {}};
+    }
+    QCoro::Task<CredentialResult> remove(QString key) override
+    {
+        values.remove(key);
+        co_return CredentialResult{CredentialResult::Ok, {}, {}};
+    }
+};
+
+// What the user saw of one failure.
+struct Seen
+{
+    QStringList toasts;
+    QList<QVariantMap> dialogs;
+    int signIns = 0;
+    QList<QUrl> opened;
+};
+}
+
+class TestRequests : public QObject
+{
+    Q_OBJECT
+    StandinProcess m_standin;
+    QTemporaryDir m_dir;
+    MemoryStore *m_store = nullptr;
+    UrlOpener *m_opener = nullptr;
+    Seen m_seen;
+    // How the next dialog is answered: "confirm", "cancel" or "outside".
+    QString m_answer = QStringLiteral("confirm");
+    bool m_signInLogsIn = false;
+
+    QJsonArray requests(const QString &path)
+    {
+        return m_standin.controlGet(QStringLiteral("requests?path=") + QString::fromUtf8(QUrl::toPercentEncoding(path)))
+            .value("requests")
+            .toArray();
+    }
+    void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(), "the stand-in service did not start");
+        qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
+        AppConfig::instance()->reload();
+        SharedUtil::open(m_dir.filePath("settings.ini"));
+        m_store = new MemoryStore;
+        UserUtil::instance()->setCredentialStore(m_store);
+        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
+        m_opener = new UrlOpener(this);
+        m_opener->setOpenFunction([this](const QUrl &url) {
+            m_seen.opened << url;
+            return true;
+        });
+        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::urlOpener), m_opener);
+        connect(ToastUtil::instance(), &ToastUtil::toastRequested, this, [this](const QString &t) { m_seen.toasts << t; });
+        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+            m_seen.dialogs << GetUtil::instance()->dialog(id);
+            // Answer once the dialog is up, as a person would.
+            QTimer::singleShot(0, this, [this, id] {
+                if (m_answer == QLatin1String("confirm"))
+                    GetUtil::instance()->confirmPressed(id);
+                else if (m_answer == QLatin1String("cancel"))
+                    GetUtil::instance()->cancelPressed(id);
+                else
+                    GetUtil::instance()->barrierClicked(id);
+            });
+        });
+        BaseApiProvider::setSignInHook([this]() -> QCoro::Task<> {
+            ++m_seen.signIns;
+            if (m_signInLogsIn) {
+                const QString token = m_standin.login(QStringLiteral("42"));
+                UserUtil::instance()->login(QStringLiteral("42"), QString(), token);
+            }
+            co_return;
+        });
+    }
+
+    void init()
+    {
+        m_seen = {};
+        m_answer = QStringLiteral("confirm");
+        m_signInLogsIn = false;
+        m_standin.control("faults/clear");
+        m_standin.control("requests/clear");
+    }
+
+    void cleanupTestCase() { m_standin.stop(); }
+
+    // Server answers and what the user sees of them.
+    void failuresReachTheUser_data()
+    {
+        QTest::addColumn<QJsonObject>("spoil");
+        QTest::addColumn<QString>("toast");       // key of the toast shown, or empty
+        QTest::addColumn<QString>("dialogText");  // content of the dialog shown, or empty
+        QTest::addColumn<int>("signIns");
+        QTest::newRow("refusal shows its message") << QJsonObject{{"errorCode", "7"}, {"msg", "no such album"}} << QString() << "no such album" << 0;
+        QTest::newRow("code 11 without msg") << QJsonObject{{"errorCode", "11"}} << QString() << "unknownError" << 1;
+        QTest::newRow("errorCode as number 0") << QJsonObject{{"errorCode", 0}} << "system_error" << QString() << 0;
+        QTest::newRow("code below 1") << QJsonObject{{"errorCode", "-3"}, {"msg", "x"}} << "system_error" << QString() << 0;
+        QTest::newRow("empty body") << QJsonObject{{"body", "empty"}} << "system_error" << QString() << 0;
+        QTest::newRow("not json") << QJsonObject{{"body", "not-json"}} << "system_error" << QString() << 0;
+        QTest::newRow("http 500") << QJsonObject{{"status", 500}} << "system_error" << QString() << 0;
+        QTest::newRow("dropped connection") << QJsonObject{{"drop", true}} << "system_error" << QString() << 0;
+        QTest::newRow("cut off answer") << QJsonObject{{"truncateAfter", 5}} << "system_error" << QString() << 0;
+    }
+    void failuresReachTheUser()
+    {
+        QFETCH(QJsonObject, spoil);
+        QFETCH(QString, toast);
+        QFETCH(QString, dialogText);
+        QFETCH(int, signIns);
+        spoil.insert("path", "/home/homelist");
+        fault(spoil);
+        const auto result = QCoro::waitFor(provider<HomeProvider>()->home());
+        QVERIFY(!result);
+        QCOMPARE(m_seen.toasts, toast.isEmpty() ? QStringList() : QStringList{Strings::get(toast)});
+        if (dialogText.isEmpty()) {
+            QVERIFY(m_seen.dialogs.isEmpty());
+        } else {
+            QCOMPARE(m_seen.dialogs.size(), 1);
+            QCOMPARE(m_seen.dialogs[0].value("title").toString(), Strings::get("failed"));
+            QCOMPARE(m_seen.dialogs[0].value("content").toString(), dialogText);
+            QCOMPARE(m_seen.dialogs[0].value("textConfirm").toString(), Strings::get("know"));
+            QVERIFY(!m_seen.dialogs[0].value("hasCancel").toBool());
+        }
+        QCOMPARE(m_seen.signIns, signIns);
+    }
+
+    void membershipRefusalOpensThePageOnlyOnYes()
+    {
+        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        for (const QString &answer : {QStringLiteral("cancel"), QStringLiteral("confirm")}) {
+            m_seen = {};
+            m_answer = answer;
+            fault({{"path", "/home/homelist"}, {"errorCode", "12"}, {"msg", "members only"}, {"times", 1}});
+            QVERIFY(!QCoro::waitFor(provider<HomeProvider>()->home()));
+            QCOMPARE(m_seen.dialogs.size(), 1);
+            QCOMPARE(m_seen.dialogs[0].value("textConfirm").toString(), Strings::get("buy_vip"));
+            QCOMPARE(m_seen.dialogs[0].value("textCancel").toString(), Strings::get("cancel"));
+            if (answer == QLatin1String("cancel"))
+                QVERIFY(m_seen.opened.isEmpty());
+            else
+                QCOMPARE(m_seen.opened, QList<QUrl>{QUrl(m_standin.baseUrl() + "/web/#/select/prize/42")});
+        }
+        QCoro::waitFor(UserUtil::instance()->logout());
+    }
+
+    void noServerIsASystemError()
+    {
+        BaseApiProvider lonely;
+        lonely.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9")));
+        const auto r = QCoro::waitFor(lonely.postResult<QString>(BaseApiProvider::emptyText(), "/home/homelist"));
+        QVERIFY(r.error);
+        QCOMPARE(r.error->kind, ApiError::HttpNot200);
+        QCOMPARE(r.error->code, -1);
+        QCoro::waitFor(BaseApiProvider::handleError(*r.error));
+        QCOMPARE(m_seen.toasts, QStringList{Strings::get("system_error")});
+    }
+
+    void bodiesAreSentExactly()
+    {
+        // Signed out: the caller's fields, then the common ones, no token or user.
+        // (The service may refuse a signed-out favourite; the body is what counts here.)
+        QCoro::waitFor(provider<AlbumProvider>()->favorite(QStringLiteral("101")));
+        QJsonArray sent = requests("/palbum/favoriteAlbum");
+        QCOMPARE(sent.size(), 1);
+        QJsonObject request = sent[0].toObject();
+        QCOMPARE(request.value("headers").toObject().value("content-type").toString(),
+                 QStringLiteral("application/json; charset=utf-8"));
+        QByteArray body = QByteArray::fromBase64(request.value("bodyBase64").toString().toLatin1());
+        QCOMPARE(body, QStringLiteral("{\"albumid\":\"101\",\"deviceid\":\"%1\",\"platform\":\"linux\",\"appversion\":\"%2\"}")
+                           .arg(SharedUtil::getDeviceId(), QStringLiteral(VARUNO_VERSION)).toUtf8());
+        QCOMPARE(request.value("headers").toObject().value("content-length").toString().toInt(), body.size());
+
+        // Signed in: token and user id follow, in that order.
+        const QString token = m_standin.login(QStringLiteral("42"));
+        UserUtil::instance()->login(QStringLiteral("42"), QString(), token);
+        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->likeMusic(QStringLiteral("1001"))));
+        sent = requests("/Palbum/addmusic");
+        QCOMPARE(sent.size(), 1);
+        body = QByteArray::fromBase64(sent[0].toObject().value("bodyBase64").toString().toLatin1());
+        QCOMPARE(body, QStringLiteral("{\"songid\":\"1001\",\"albumid\":\"2\",\"deviceid\":\"%1\",\"platform\":\"linux\","
+                                      "\"appversion\":\"%2\",\"token\":\"%3\",\"userid\":\"42\"}")
+                           .arg(SharedUtil::getDeviceId(), QStringLiteral(VARUNO_VERSION), token).toUtf8());
+        // The same device identifier every time.
+        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->favorite(QStringLiteral("102"))));
+        QCOMPARE(requests("/palbum/favoriteAlbum").last().toObject().value("json").toObject().value("deviceid").toString(),
+                 SharedUtil::getDeviceId());
+        QCoro::waitFor(UserUtil::instance()->logout());
+    }
+
+    void signInGate()
+    {
+        QVERIFY(!UserUtil::instance()->isLogin());
+        // Cancelled sign-in: nothing is sent, nothing shown, no value.
+        QVERIFY(!QCoro::waitFor(provider<AlbumProvider>()->addMusic(QStringLiteral("s1"), QStringLiteral("5"))));
+        QCOMPARE(m_seen.signIns, 1);
+        QVERIFY(requests("/Palbum/addmusic").isEmpty());
+        QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
+        // A path outside the list is not gated.
+        QVERIFY(QCoro::waitFor(provider<SongProvider>()->newSongs()));
+        QCOMPARE(m_seen.signIns, 1);
+        // Signing in within the gate lets the call through.
+        m_signInLogsIn = true;
+        QCoro::waitFor(provider<AlbumProvider>()->createdAlbum());
+        QCOMPARE(m_seen.signIns, 2);
+        QCOMPARE(requests("/Palbum/getAlbumList").size(), 1);
+        QCoro::waitFor(UserUtil::instance()->logout());
+    }
+
+    void likeFlagsAndQuietFailures()
+    {
+        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        auto *songs = provider<SongProvider>();
+        const auto detail = QCoro::waitFor(songs->detail(QStringLiteral("1001")));
+        QVERIFY(detail);
+        QVERIFY(detail->path);
+        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->likeMusic(QStringLiteral("1001"))));
+        QCOMPARE(QCoro::waitFor(songs->isLike(QStringLiteral("1001"))), std::optional<bool>(true));
+        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->unlikeMusic(QStringLiteral("1001"))));
+        QCOMPARE(QCoro::waitFor(songs->isLike(QStringLiteral("1001"))), std::optional<bool>(false));
+        // isLike and detail fail without a word to the user.
+        fault({{"path", "/Palbum/isLikeMusic"}, {"status", 500}});
+        fault({{"path", "/pcsong/getPath"}, {"errorCode", "7"}, {"msg", "x"}});
+        QCOMPARE(QCoro::waitFor(songs->isLike(QStringLiteral("1001"))), std::nullopt);
+        QVERIFY(!QCoro::waitFor(songs->detail(QStringLiteral("1001"))));
+        QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
+        // The user comes from the member "user".
+        const auto user = QCoro::waitFor(provider<UserProvider>()->info());
+        QVERIFY(user);
+        QCOMPARE(user->id, QStringLiteral("42"));
+        QCoro::waitFor(UserUtil::instance()->logout());
+    }
+
+    void everyEndpointDecodesTheStandinsAnswers()
+    {
+        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        const auto home = QCoro::waitFor(provider<HomeProvider>()->home());
+        QVERIFY(home && !home->isEmpty());
+        const auto albums = QCoro::waitFor(provider<AlbumProvider>()->albumsGroup(QStringLiteral("11")));
+        QVERIFY(albums && !albums->isEmpty());
+        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(albums->first().id));
+        QVERIFY(album && !album->songs.isEmpty());
+        QVERIFY(QCoro::waitFor(provider<SongProvider>()->newSongs()));
+        QVERIFY(QCoro::waitFor(provider<SongProvider>()->share(QStringLiteral("1001"))));
+        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->userAlbum()));
+        QVERIFY(QCoro::waitFor(provider<UserProvider>()->vipBuyList()));
+        QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
+        QCoro::waitFor(UserUtil::instance()->logout());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequests)
+#include "tst_requests.moc"
