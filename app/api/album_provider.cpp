@@ -2,6 +2,9 @@
 
 #include "json_reader.h"
 
+// Every argument of a co_await call is a named value: GCC 12 destroys temporaries in a
+// co_await expression twice.
+
 bool AlbumProvider::needForceLogin(const QString &path) const
 {
     static const QStringList paths{QStringLiteral("/Palbum/addAlbum"),        QStringLiteral("/Palbum/removeLikeAlbum"),
@@ -13,38 +16,47 @@ bool AlbumProvider::needForceLogin(const QString &path) const
 QCoro::Task<std::optional<AlbumDetailBo>> AlbumProvider::album(QString id)
 {
     RequestBody body{{QStringLiteral("id"), id}};
-    co_return co_await postModel<AlbumDetailBo>(whole<AlbumDetailBo>(), QStringLiteral("/PcAlbumSong/getSongList"), body);
+    Converter<AlbumDetailBo> converter = whole<AlbumDetailBo>();
+    const QString path = QStringLiteral("/PcAlbumSong/getSongList");
+    co_return co_await postModel<AlbumDetailBo>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QList<AlbumBo>>> AlbumProvider::albumsGroup(QString groupId)
 {
     RequestBody body{{QStringLiteral("groupid"), groupId}};
-    co_return co_await postModel<QList<AlbumBo>>(&BaseApiProvider::listOf<AlbumBo>,
-                                                 QStringLiteral("/Pcalbumsong/albumlist"), body);
+    Converter<QList<AlbumBo>> converter = &BaseApiProvider::listOf<AlbumBo>;
+    const QString path = QStringLiteral("/Pcalbumsong/albumlist");
+    co_return co_await postModel<QList<AlbumBo>>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::favorite(QString albumId)
 {
     RequestBody body{{QStringLiteral("albumid"), albumId}};
-    co_return co_await postModel<QString>(emptyText(), QStringLiteral("/palbum/favoriteAlbum"), body);
+    Converter<QString> converter = emptyText();
+    const QString path = QStringLiteral("/palbum/favoriteAlbum");
+    co_return co_await postModel<QString>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::unFavorite(QString albumId)
 {
     RequestBody body{{QStringLiteral("albumid"), albumId}};
-    co_return co_await postModel<QString>(emptyText(), QStringLiteral("/palbum/deleteFavoriteAlbum"), body);
+    Converter<QString> converter = emptyText();
+    const QString path = QStringLiteral("/palbum/deleteFavoriteAlbum");
+    co_return co_await postModel<QString>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QList<AlbumBo>>> AlbumProvider::createdAlbum()
 {
-    co_return co_await postModel<QList<AlbumBo>>(&BaseApiProvider::listOf<AlbumBo>,
-                                                 QStringLiteral("/Palbum/getAlbumList"));
+    Converter<QList<AlbumBo>> converter = &BaseApiProvider::listOf<AlbumBo>;
+    const QString path = QStringLiteral("/Palbum/getAlbumList");
+    co_return co_await postModel<QList<AlbumBo>>(std::move(converter), path);
 }
 
 QCoro::Task<std::optional<QList<MeAlbumBo>>> AlbumProvider::userAlbum()
 {
-    co_return co_await postModel<QList<MeAlbumBo>>(&BaseApiProvider::listOf<MeAlbumBo>,
-                                                   QStringLiteral("/PAlbum/getUserAlbum"));
+    Converter<QList<MeAlbumBo>> converter = &BaseApiProvider::listOf<MeAlbumBo>;
+    const QString path = QStringLiteral("/PAlbum/getUserAlbum");
+    co_return co_await postModel<QList<MeAlbumBo>>(std::move(converter), path);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::addAlbum(QString name)
@@ -54,13 +66,17 @@ QCoro::Task<std::optional<QString>> AlbumProvider::addAlbum(QString name)
         const QJsonValue num = o.value(QStringLiteral("num"));
         return Result<QString>::ok(JsonReader::textOf(num));
     };
-    co_return co_await postModel<QString>(converter, QStringLiteral("/Palbum/addAlbum"), body);
+    Converter<QString> convert = converter;
+    const QString path = QStringLiteral("/Palbum/addAlbum");
+    co_return co_await postModel<QString>(std::move(convert), path, body);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::deleteCreated(QString albumId)
 {
     RequestBody body{{QStringLiteral("albumid"), albumId}};
-    co_return co_await postModel<QString>(emptyText(), QStringLiteral("/palbum/deleteAlbum"), body);
+    Converter<QString> converter = emptyText();
+    const QString path = QStringLiteral("/palbum/deleteAlbum");
+    co_return co_await postModel<QString>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::addMusic(QString songId, QString albumId)
@@ -68,7 +84,9 @@ QCoro::Task<std::optional<QString>> AlbumProvider::addMusic(QString songId, QStr
     RequestBody body;
     body.set(QStringLiteral("songid"), songId);
     body.set(QStringLiteral("albumid"), albumId);
-    co_return co_await postModel<QString>(emptyText(), QStringLiteral("/Palbum/addmusic"), body);
+    Converter<QString> converter = emptyText();
+    const QString path = QStringLiteral("/Palbum/addmusic");
+    co_return co_await postModel<QString>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::likeMusic(QString songId)
@@ -79,7 +97,9 @@ QCoro::Task<std::optional<QString>> AlbumProvider::likeMusic(QString songId)
 QCoro::Task<std::optional<QString>> AlbumProvider::unlikeMusic(QString songId)
 {
     RequestBody body{{QStringLiteral("songid"), songId}};
-    co_return co_await postModel<QString>(emptyText(), QStringLiteral("/Palbum/removeLikeAlbum"), body);
+    Converter<QString> converter = emptyText();
+    const QString path = QStringLiteral("/Palbum/removeLikeAlbum");
+    co_return co_await postModel<QString>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QString>> AlbumProvider::removeMusic(QString songId, QString albumIds)
@@ -87,5 +107,7 @@ QCoro::Task<std::optional<QString>> AlbumProvider::removeMusic(QString songId, Q
     RequestBody body;
     body.set(QStringLiteral("songid"), songId);
     body.set(QStringLiteral("albumid"), albumIds);
-    co_return co_await postModel<QString>(emptyText(), QStringLiteral("/Palbum/deleteAlbumMusic"), body);
+    Converter<QString> converter = emptyText();
+    const QString path = QStringLiteral("/Palbum/deleteAlbumMusic");
+    co_return co_await postModel<QString>(std::move(converter), path, body);
 }

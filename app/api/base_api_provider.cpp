@@ -130,7 +130,8 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     qCDebug(lcApi) << "POST" << path;
     QNetworkReply *reply = network()->post(request, bytes);
-    co_await qCoro(reply).waitForFinished();
+    auto watched = qCoro(reply);
+    co_await watched.waitForFinished();
     reply->deleteLater();
 
     // 5. The answer envelope.

@@ -4,6 +4,9 @@
 
 #include <QLoggingCategory>
 
+// Every argument of a co_await call is a named value: GCC 12 destroys temporaries in a
+// co_await expression twice.
+
 Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 bool SongProvider::needForceLogin(const QString &path) const
@@ -14,7 +17,9 @@ bool SongProvider::needForceLogin(const QString &path) const
 QCoro::Task<std::optional<SongDetailBo>> SongProvider::detail(QString id)
 {
     RequestBody body{{QStringLiteral("id"), id}};
-    auto r = co_await postResult<SongDetailBo>(whole<SongDetailBo>(), QStringLiteral("/pcsong/getPath"), body);
+    Converter<SongDetailBo> convert = whole<SongDetailBo>();
+    const QString path = QStringLiteral("/pcsong/getPath");
+    auto r = co_await postResult<SongDetailBo>(std::move(convert), path, body);
     if (r.error)
         qCDebug(lcApi) << "song details failed:" << r.error->toString();
     co_return r.value;
@@ -26,14 +31,18 @@ QCoro::Task<std::optional<bool>> SongProvider::isLike(QString songId)
     auto converter = [](const QJsonObject &o) {
         return Result<bool>::ok(JsonReader::textOf(o.value(QStringLiteral("isLike"))) == QLatin1String("1"));
     };
-    auto r = co_await postResult<bool>(converter, QStringLiteral("/Palbum/isLikeMusic"), body);
+    Converter<bool> convert = converter;
+    const QString path = QStringLiteral("/Palbum/isLikeMusic");
+    auto r = co_await postResult<bool>(std::move(convert), path, body);
     co_return r.value;
 }
 
 QCoro::Task<std::optional<SongDetailBo>> SongProvider::download(QString id)
 {
     RequestBody body{{QStringLiteral("id"), id}};
-    co_return co_await postModel<SongDetailBo>(whole<SongDetailBo>(), QStringLiteral("/download/getPath"), body);
+    Converter<SongDetailBo> converter = whole<SongDetailBo>();
+    const QString path = QStringLiteral("/download/getPath");
+    co_return co_await postModel<SongDetailBo>(std::move(converter), path, body);
 }
 
 QCoro::Task<std::optional<QString>> SongProvider::share(QString songId)
@@ -44,11 +53,14 @@ QCoro::Task<std::optional<QString>> SongProvider::share(QString songId)
         const QString link = r.text("link");
         return r.ok() ? Result<QString>::ok(link) : Result<QString>::fail(r.error());
     };
-    co_return co_await postModel<QString>(converter, QStringLiteral("/pcsong/sharing"), body);
+    Converter<QString> convert = converter;
+    const QString path = QStringLiteral("/pcsong/sharing");
+    co_return co_await postModel<QString>(std::move(convert), path, body);
 }
 
 QCoro::Task<std::optional<QList<SongBo>>> SongProvider::newSongs()
 {
-    co_return co_await postModel<QList<SongBo>>(&BaseApiProvider::listOf<SongBo>,
-                                                QStringLiteral("/pcsong/getNewSong"));
+    Converter<QList<SongBo>> converter = &BaseApiProvider::listOf<SongBo>;
+    const QString path = QStringLiteral("/pcsong/getNewSong");
+    co_return co_await postModel<QList<SongBo>>(std::move(converter), path);
 }

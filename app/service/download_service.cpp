@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcDownload, "varuno.download")
@@ -59,6 +60,21 @@ void DownloadService::setFileCheckIntervalMs(int ms)
 SongProvider *DownloadService::songs()
 {
     return provider<SongProvider>();
+}
+
+DownloadService *DownloadService::instance()
+{
+    auto &registry = Registry::instance();
+    if (!registry.isRegistered<DownloadService>())
+        registry.put(new DownloadService());
+    return registry.find<DownloadService>();
+}
+
+DownloadService *DownloadService::create(QQmlEngine *, QJSEngine *)
+{
+    auto *self = instance();
+    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    return self;
 }
 
 std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids)
@@ -262,13 +278,14 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         co_return;
     }
     const QString temp = *path + QLatin1String(tempSuffix);
+    // Named arguments: GCC 12 destroys temporaries in a co_await expression twice.
+    const QUrl address(d->path());
+    FileDownloader::Progress onProgress = [self](qint64 received, qint64 total) {
+        if (self && total > 0)
+            self->setProgress(double(received) / double(total));
+    };
     const FileDownloader::Outcome outcome = co_await FileDownloader::download(
-        BaseApiProvider::network(), QUrl(d->path()), temp,
-        [self](qint64 received, qint64 total) {
-            if (self && total > 0)
-                self->setProgress(double(received) / double(total));
-        },
-        stallTimeoutMs);
+        BaseApiProvider::network(), address, temp, std::move(onProgress), stallTimeoutMs);
     if (!self)
         co_return;
 

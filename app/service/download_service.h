@@ -12,20 +12,24 @@
 #include <qcorotask.h>
 
 class SongProvider;
+class QQmlEngine;
+class QJSEngine;
 
 // The user's downloaded songs: records in the object database, files in Music/Varuno,
 // fetched one at a time, newest request first.
 class DownloadService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("found through the registry")
     Q_PROPERTY(QVariantList downloads READ downloadsForView NOTIFY downloadsChanged)
     Q_PROPERTY(QString downloadingId READ downloadingId NOTIFY downloadingIdChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 public:
     explicit DownloadService(QObject *parent = nullptr);
     ~DownloadService() override;
+
+    // The registry's instance (registered at start-up; created here when it is not).
+    static DownloadService *instance();
+    static DownloadService *create(QQmlEngine *, QJSEngine *);
 
     // "<home>/Music/Varuno/<ids>-<file name>", or none without a downloads folder. Names
     // from the server never leave that folder: separators become "_".

@@ -44,7 +44,8 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
         if (progress)
             progress(received, total);
     });
-    co_await qCoro(reply).waitForFinished();
+    auto watched = qCoro(reply);
+    co_await watched.waitForFinished();
     drain();
     reply->deleteLater();
     const bool flushed = file->flush();

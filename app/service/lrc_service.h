@@ -32,8 +32,6 @@ size_t qHash(const LrcLineBo &line, size_t seed = 0);
 class LrcService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QVariantList lines READ linesForView NOTIFY linesChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentLineChanged)
 public:

@@ -53,8 +53,9 @@ QCoro::Task<> offerMembership()
     o.onConfirm = GetUtil::closeWithYes();
     o.textConfirm = Strings::get(QStringLiteral("buy_vip"));
     o.onCancel = GetUtil::close();
-    const QVariant result =
-        co_await GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("vip_user_can_listen_all")), o);
+    // Named arguments: GCC 12 destroys temporaries in a co_await expression twice.
+    const QString text = Strings::get(QStringLiteral("vip_user_can_listen_all"));
+    const QVariant result = co_await GetUtil::defaultMongolDialog(text, o);
     if (result.typeId() == QMetaType::Bool && result.toBool()) {
         const QUrl page(AppConfig::instance()->membershipPageUrl() + UserUtil::instance()->userId());
         if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
@@ -455,7 +456,8 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         fetchLike(song.id);
         setCurrentSong(*detail);
         if (detail->path) {
-            const QString source = co_await StringUtil::source(*detail->path, detail->idsText());
+            const QString idsText = detail->idsText();
+            const QString source = co_await StringUtil::source(*detail->path, idsText);
             if (!self || m_currentSong.id != song.id)
                 co_return;
             m_player->play(source);

@@ -20,8 +20,6 @@ class QJSEngine;
 class PlayService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int playMode READ playModeIndex NOTIFY playModeChanged)
     Q_PROPERTY(QVariantList queue READ queueForView NOTIFY queueChanged)
     Q_PROPERTY(SongDetailBo currentSong READ currentSong NOTIFY currentSongChanged)

@@ -13,8 +13,6 @@ class QJSEngine;
 class SeekBarController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
     Q_PROPERTY(bool isSeeking READ isSeeking NOTIFY isSeekingChanged)
 public:

@@ -1,0 +1,289 @@
+#include "album_provider.h"
+#include "app_config.h"
+#include "credential_store.h"
+#include "download_service.h"
+#include "get_util.h"
+#include "object_db.h"
+#include "package_info.h"
+#include "plugin_registry.h"
+#include "providers.h"
+#include "shared_util.h"
+#include "standin_process.h"
+#include "user_util.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+
+namespace {
+class MemoryStore : public CredentialStore
+{
+public:
+    QHash<QString, QString> values;
+    QCoro::Task<CredentialResult> read(QString key) override
+    {
+        co_return values.contains(key) ? CredentialResult{CredentialResult::Ok, values.value(key), {}}
+                                       : CredentialResult{CredentialResult::NotFound, {}, {}};
+    }
+    QCoro::Task<CredentialResult> write(QString key, QString value) override
+    {
+        values.insert(key, value);
+        co_return CredentialResult{CredentialResult::Ok, {}, {}};
+    }
+    QCoro::Task<CredentialResult> remove(QString key) override
+    {
+        values.remove(key);
+        co_return CredentialResult{CredentialResult::Ok, {}, {}};
+    }
+};
+
+QTemporaryDir *home = nullptr;
+}
+
+class TestDownloadService : public QObject
+{
+    Q_OBJECT
+    StandinProcess m_standin;
+    std::unique_ptr<DownloadService> m_service;
+    QStringList m_dialogs;
+
+    QString folder() const { return home->path() + QStringLiteral("/Music/Varuno"); }
+    DownloadRef record(const QString &id)
+    {
+        const auto found = ObjectDb::instance()->findDownloads(id);
+        return found.isEmpty() ? DownloadRef() : found.first();
+    }
+    int stateOf(const QString &id)
+    {
+        const auto d = record(id);
+        return d ? d->state() : -1;
+    }
+    QStringList leftovers()
+    {
+        return QDir(folder()).entryList({QStringLiteral("*temp")}, QDir::Files);
+    }
+    void startService()
+    {
+        m_service = std::make_unique<DownloadService>();
+        QTest::qWait(50);
+    }
+    void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(), "the stand-in service did not start");
+        qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
+        AppConfig::instance()->reload();
+        SharedUtil::open(home->filePath(QStringLiteral("config/settings.ini")));
+        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
+        UserUtil::instance()->setCredentialStore(new MemoryStore);
+        // User 7 is a member: downloads need membership.
+        UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
+        // No dialog is expected; one that opens anyway is recorded and closed so nothing hangs.
+        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+            m_dialogs << GetUtil::instance()->dialog(id).value("content").toString();
+            QTimer::singleShot(0, [] { GetUtil::back(); });
+        });
+        DownloadService::setStallTimeoutMs(1500);
+        DownloadService::setFileCheckIntervalMs(300);
+    }
+
+    void init()
+    {
+        m_service.reset();
+        m_standin.control("faults/clear");
+        ObjectDb::instance()->close();
+        QFile::remove(home->filePath(QStringLiteral("objects.db")));
+        QVERIFY(ObjectDb::instance()->open(home->filePath(QStringLiteral("objects.db"))));
+        QDir(folder()).removeRecursively();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_dialogs, QStringList());
+    }
+
+    void cleanupTestCase()
+    {
+        m_service.reset();
+        m_standin.stop();
+    }
+
+    void pathsStayInsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("ids");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("normal") << "http://h/media/a%20b.mp3" << "123" << "123-a%20b.mp3";
+        QTest::newRow("spaces escaped") << "http://h/m/a b.mp3" << "1" << "1-a%20b.mp3";
+        QTest::newRow("query left out") << "http://h/m/x.flac?sig=1/2" << "7" << "7-x.flac";
+        QTest::newRow("no ids") << "http://h/m/x.mp3" << "null" << "null-x.mp3";
+        QTest::newRow("ids climbing out") << "http://h/m/x.mp3" << "../../etc" << ".._.._etc-x.mp3";
+        QTest::newRow("ids with separator") << "http://h/m/x.mp3" << "a/b\\c" << "a_b_c-x.mp3";
+        QTest::newRow("dots as name") << "http://h/m/.." << "5" << "5-..";
+        QTest::newRow("escaped separator stays text") << "http://h/m/..%2F..%2Fx" << "5" << "5-..%2F..%2Fx";
+    }
+    void pathsStayInsideTheFolder()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, ids);
+        QFETCH(QString, name);
+        const auto path = DownloadService::getDownloadPath(address, ids);
+        QVERIFY(path);
+        QCOMPARE(*path, folder() + QLatin1Char('/') + name);
+    }
+
+    void downloadsOneAtATimeNewestRequestFirst()
+    {
+        startService();
+        // The first transfer is slowed so the other two wait behind it.
+        fault({{"path", "/content/*"}, {"delayMs", 700}, {"times", 1}});
+        QStringList order;
+        connect(m_service.get(), &DownloadService::downloadingIdChanged, this, [&] {
+            if (!m_service->downloadingId().isEmpty())
+                order << m_service->downloadingId();
+        });
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1001")));
+        QTRY_COMPARE(m_service->downloadingId(), QStringLiteral("1001"));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1002")));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1001") && m_service->isDownload("1002")
+                                     && m_service->isDownload("1003"), 20000);
+        QCOMPARE(order, (QStringList{"1001", "1003", "1002"}));
+        QVERIFY(leftovers().isEmpty());
+        const auto d = record("1003");
+        QVERIFY(QFile::exists(*DownloadService::getDownloadPath(d->path(), d->ids())));
+        // Already there: asking again changes nothing.
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
+        QTest::qWait(100);
+        QCOMPARE(stateOf("1003"), int(DownloadState::didDownload));
+        // Local details for the player, from the record.
+        const auto detail = QCoro::waitFor(m_service->downloadDetail(QStringLiteral("1003")));
+        QVERIFY(detail && detail->path == d->path());
+        // Restart: the list comes back newest first.
+        m_service.reset();
+        ObjectDb::instance()->close();
+        QVERIFY(ObjectDb::instance()->open(home->filePath(QStringLiteral("objects.db"))));
+        startService();
+        QTRY_COMPARE(m_service->downloads().size(), 3);
+        QCOMPARE(m_service->downloads()[0]->id(), QStringLiteral("1003"));
+        QCOMPARE(m_service->downloads()[2]->id(), QStringLiteral("1001"));
+    }
+
+    void aMissingFileTurnsFailedAndCanBeFetchedAgain()
+    {
+        startService();
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1004")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1004"), 10000);
+        const auto d = record("1004");
+        QVERIFY(QFile::remove(*DownloadService::getDownloadPath(d->path(), d->ids())));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf("1004"), int(DownloadState::failed), 5000);
+        QVERIFY(!m_service->isDownload("1004"));
+        QVERIFY(!QCoro::waitFor(m_service->downloadDetail(QStringLiteral("1004"))));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1004")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1004"), 10000);
+        // Removing deletes the file and the record.
+        QCoro::waitFor(m_service->removeDownload(QStringLiteral("1004")));
+        QVERIFY(!record("1004"));
+        QVERIFY(!QFile::exists(*DownloadService::getDownloadPath(d->path(), d->ids())));
+    }
+
+    void badTransfersEndFailedWithoutLeftovers_data()
+    {
+        QTest::addColumn<QJsonObject>("spoil");
+        QTest::addColumn<int>("fetches"); // how many times the address was asked for anew
+        QTest::newRow("404, refetched five times") << QJsonObject{{"status", 404}} << 5;
+        QTest::newRow("206 partial answer") << QJsonObject{{"status", 206}} << 0;
+        QTest::newRow("dropped connection") << QJsonObject{{"drop", true}} << 0;
+        QTest::newRow("cut off transfer") << QJsonObject{{"truncateAfter", 1000}} << 0;
+        QTest::newRow("stalled transfer") << QJsonObject{{"stallAfter", 1000}} << 0;
+    }
+    void badTransfersEndFailedWithoutLeftovers()
+    {
+        QFETCH(QJsonObject, spoil);
+        QFETCH(int, fetches);
+        startService();
+        spoil.insert("path", "/content/*");
+        fault(spoil);
+        m_standin.control("requests/clear");
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1005")));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf("1005"), int(DownloadState::failed), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->running(), 15000);
+        QCOMPARE(m_service->retryCount(), fetches);
+        const QJsonArray asked = m_standin.controlGet("requests?path=%2Fdownload%2FgetPath").value("requests").toArray();
+        QCOMPARE(asked.size(), 1 + fetches);
+        QVERIFY(leftovers().isEmpty());
+        QVERIFY(m_service->downloadingId().isEmpty());
+    }
+
+    void waitingAndRunningSongsCannotBeRemoved()
+    {
+        startService();
+        // Slower than usual, still within the stall limit.
+        fault({{"path", "/content/*"}, {"delayMs", 1000}, {"times", 1}});
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1006")));
+        QTRY_COMPARE(stateOf("1006"), int(DownloadState::downloading));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1007")));
+        QCOMPARE(stateOf("1007"), int(DownloadState::willDownload));
+        QCoro::waitFor(m_service->removeDownload(QStringLiteral("1006")));
+        QCoro::waitFor(m_service->removeDownload(QStringLiteral("1007")));
+        QVERIFY(record("1006") && record("1007"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1006") && m_service->isDownload("1007"), 15000);
+    }
+
+    void anInterruptedDownloadResumesAtStart()
+    {
+        // What a program killed mid-transfer leaves: a "downloading" record and a partial file.
+        startService();
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1008")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1008"), 10000);
+        m_service.reset();
+        auto *db = ObjectDb::instance();
+        const auto d = record("1008");
+        QVERIFY(db->write([&] { return db->setDownloadState(d, int(DownloadState::downloading)); }));
+        const QString path = *DownloadService::getDownloadPath(d->path(), d->ids());
+        QFile::remove(path);
+        QFile partial(path + QStringLiteral("temp"));
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write("half");
+        partial.close();
+        startService();
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1008"), 10000);
+        QVERIFY(QFileInfo(path).size() > 4);
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    void anUnwritableFolderFailsTheSongAndTheLoopGoesOn()
+    {
+        startService();
+        QDir().mkpath(home->path() + QStringLiteral("/Music"));
+        QFile blocker(folder()); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1009")));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf("1009"), int(DownloadState::failed), 10000);
+        QTRY_VERIFY(!m_service->running());
+        QFile::remove(folder());
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1009")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1009"), 10000);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Downloads go to <home>/Music/Varuno: a home of the test's own.
+    QTemporaryDir dir;
+    home = &dir;
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+    QCoreApplication app(argc, argv);
+    TestDownloadService test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_download_service.moc"
