@@ -5,6 +5,8 @@
 #include "fault_table.h"
 #include "media_builder.h"
 #include "request_log.h"
+
+#include <QDebug>
 #include "service_api.h"
 #include "web_pages.h"
 
@@ -109,6 +111,9 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         entry.body = request.body();
         entry.received = QDateTime::currentDateTime();
         m_parts.log.add(std::move(entry));
+        // One line per request on stderr, so a person running the program sees it talk.
+        // Paths only: bodies carry tokens.
+        qInfo().noquote() << "standin:" << method << path;
         fault = m_parts.faults.take(path);
     }
 
