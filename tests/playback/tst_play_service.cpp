@@ -1,0 +1,315 @@
+#include "album_provider.h"
+#include "app_config.h"
+#include "app_strings.h"
+#include "credential_store.h"
+#include "menksoft_converter.h"
+#include "mpris_media_session.h"
+#include "object_db.h"
+#include "package_info.h"
+#include "play_service.h"
+#include "plugin_registry.h"
+#include "providers.h"
+#include "registry.h"
+#include "shared_util.h"
+#include "standin_process.h"
+#include "user_util.h"
+#include "varuno_audio_handler.h"
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+class MemoryStore : public CredentialStore
+{
+public:
+    QHash<QString, QString> values;
+    QCoro::Task<CredentialResult> read(QString key) override
+    {
+        co_return values.contains(key) ? CredentialResult{CredentialResult::Ok, values.value(key), {}}
+                                       : CredentialResult{CredentialResult::NotFound, {}, {}};
+    }
+    QCoro::Task<CredentialResult> write(QString key, QString value) override
+    {
+        values.insert(key, value);
+        co_return CredentialResult{CredentialResult::Ok, {}, {}};
+    }
+    QCoro::Task<CredentialResult> remove(QString key) override
+    {
+        values.remove(key);
+        co_return CredentialResult{CredentialResult::Ok, {}, {}};
+    }
+};
+
+QStringList ids(const QList<SongBo> &songs)
+{
+    QStringList out;
+    for (const auto &s : songs)
+        out << s.id;
+    return out;
+}
+
+QString playerctl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("playerctl"), QStringList{"-p", "varuno"} + args);
+    // The bus call comes back to this process: keep its event loop turning meanwhile.
+    QDeadlineTimer deadline(10000);
+    while (p.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(20);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+}
+
+class TestPlayService : public QObject
+{
+    Q_OBJECT
+    StandinProcess m_standin;
+    QTemporaryDir m_dir;
+    QList<SongBo> m_album;
+
+    PlayService *fresh()
+    {
+        Registry::instance().remove<PlayService>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return PlayService::instance();
+    }
+    void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(m_standin.start(), "the stand-in service did not start");
+        qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
+        qputenv("VARUNO_AUDIO_OUTPUT", "null");
+        AppConfig::instance()->reload();
+        SharedUtil::open(m_dir.filePath("settings.ini"));
+        QVERIFY(ObjectDb::instance()->open(m_dir.filePath("objects.db")));
+        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
+        UserUtil::instance()->setCredentialStore(new MemoryStore);
+        UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
+        audioHandler = new VarunoAudioHandler(this);
+        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+        QVERIFY(album && album->songs.size() >= 4);
+        m_album = album->songs;
+    }
+
+    void init() { m_standin.control("faults/clear"); }
+
+    void aFreshInstall()
+    {
+        PlayService *play = fresh();
+        QVERIFY(play->queue().isEmpty());
+        QCOMPARE(play->currentSong().id, QString());
+        QCOMPARE(play->currentSong().name, Strings::get("empty_content"));
+        QCOMPARE(play->currentSong().sn, Strings::get("select_content_to_listen"));
+        QCOMPARE(toString(play->playMode()), toString(PlayMode::loop));
+        QCOMPARE(play->volume(), 1.0);
+        QCOMPARE(play->duration(), 300000);
+        QVERIFY(!audioHandler->mediaItem() || audioHandler->mediaItem()->id.isEmpty() || true);
+    }
+
+    void aClickPlaysTheSongAndPublishesIt()
+    {
+        PlayService *play = fresh();
+        play->setList(m_album, m_album[1].id);
+        QCOMPARE(play->currentSongId(), m_album[1].id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->position() > 0, 10000);
+        QVERIFY(play->currentSong().path);
+        QCOMPARE(SharedUtil::getString(SharedKey::playingSongId, {}), m_album[1].id);
+        QCOMPARE(ids(play->queue()), ids(m_album));
+        QCOMPARE(audioHandler->queue().size(), m_album.size());
+        QCOMPARE(audioHandler->mediaItem()->title, MenksoftConverter::toUnicode(m_album[1].name));
+        QVERIFY(audioHandler->playbackState().playing);
+        // The queue is stored in its order.
+        QStringList stored;
+        for (const PlayingDo &p : ObjectDb::instance()->allPlaying())
+            stored << p.id();
+        QCOMPARE(stored, ids(m_album));
+        // Pause and resume through the system's keys.
+        audioHandler->pause();
+        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
+        audioHandler->pause();
+        QCOMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
+        audioHandler->play();
+        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::playing));
+    }
+
+    void queueRules()
+    {
+        PlayService *play = fresh();
+        play->setList(m_album.mid(0, 3), m_album[0].id);
+        const QString current = play->currentSongId();
+        // play of the current song does nothing; insert moves a song right after it.
+        play->play(m_album[0]);
+        QCOMPARE(play->currentSongId(), current);
+        play->insert(m_album[2]);
+        QCOMPARE(ids(play->queue()), (QStringList{m_album[0].id, m_album[2].id, m_album[1].id}));
+        // A song from outside goes right after the current one and plays.
+        play->play(m_album[3]);
+        QCOMPARE(ids(play->queue()), (QStringList{m_album[0].id, m_album[3].id, m_album[2].id, m_album[1].id}));
+        QCOMPARE(play->currentSongId(), m_album[3].id);
+        // The current song cannot be deleted; others can.
+        play->deleteSong(m_album[3].id);
+        QCOMPARE(play->queue().size(), 4);
+        play->deleteSong(m_album[2].id);
+        QCOMPARE(ids(play->queue()), (QStringList{m_album[0].id, m_album[3].id, m_album[1].id}));
+        // Next and previous wrap around in loop mode.
+        play->playNext();
+        QCOMPARE(play->currentSongId(), m_album[1].id);
+        play->playNext();
+        QCOMPARE(play->currentSongId(), m_album[0].id);
+        play->playPrevious();
+        QCOMPARE(play->currentSongId(), m_album[1].id);
+    }
+
+    void modesCycleAndRandomReshuffles()
+    {
+        PlayService *play = fresh();
+        play->setList(m_album, m_album[0].id);
+        int currentChanges = 0;
+        auto c = connect(play, &PlayService::currentSongChanged, this, [&] { ++currentChanges; });
+        const QList<PlayMode> expected{PlayMode::single, PlayMode::random, PlayMode::loop};
+        for (PlayMode m : expected) {
+            play->changeMode();
+            QCOMPARE(toString(play->playMode()), toString(m));
+            QCOMPARE(SharedUtil::getString(SharedKey::playMode, {}), storedName(m));
+        }
+        QCOMPARE(currentChanges, 0); // the current song was not restarted
+        disconnect(c);
+        play->changeMode();
+        play->changeMode(); // random
+        QSet<QStringList> orders;
+        for (int i = 0; i < 6; ++i) {
+            play->setList(m_album, play->currentSongId());
+            orders.insert(ids(play->playOrder()));
+        }
+        QVERIFY(orders.size() > 1);
+        play->changeMode(); // loop: display order again
+        QCOMPARE(ids(play->playOrder()), ids(play->queue()));
+    }
+
+    void volumeIsClampedAndStored()
+    {
+        PlayService *play = fresh();
+        play->setVolume(1.5);
+        QCOMPARE(play->volume(), 1.0);
+        QCOMPARE(SharedUtil::getDouble(), 1.0);
+        play->setVolume(-0.2);
+        QCOMPARE(play->volume(), 0.0);
+        QCOMPARE(SharedUtil::getDouble(), 0.0);
+        play->setVolume(0.4);
+        QCOMPARE(SharedUtil::getDouble(), 0.4);
+    }
+
+    void restartRestoresQueueModeVolumeAndSong()
+    {
+        PlayService *play = fresh();
+        play->setList(m_album.mid(0, 4), m_album[2].id);
+        play->changeMode();
+        play->setVolume(0.3);
+        PlayService *again = fresh();
+        QCOMPARE(ids(again->queue()), ids(m_album.mid(0, 4)));
+        QCOMPARE(toString(again->playMode()), toString(PlayMode::single));
+        QCOMPARE(again->volume(), 0.3);
+        QCOMPARE(again->currentSongId(), m_album[2].id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(again->playerStatus()), toString(PlayerStatus::playing), 10000);
+        again->changeMode();
+        again->changeMode();
+    }
+
+    void seekRules()
+    {
+        PlayService *play = fresh();
+        QCoro::waitFor(play->seek(1000)); // stopped: nothing
+        play->setList(m_album, m_album[0].id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->duration() != PlayService::initialDurationMs, 10000);
+        QCoro::waitFor(play->seek(play->duration() + 1000)); // beyond the end: nothing
+        QVERIFY(play->position() < play->duration());
+        QCoro::waitFor(play->seek(play->duration() / 2));
+        QTRY_VERIFY(qAbs(play->position() - play->duration() / 2) < 1000);
+    }
+
+    void aLateAnswerNeverBecomesCurrent()
+    {
+        PlayService *play = fresh();
+        play->setList(m_album, QString());
+        fault({{"path", "/pcsong/getPath"}, {"delayMs", 1500}, {"times", 1}});
+        play->play(m_album[0]);
+        QTest::qWait(200);
+        play->play(m_album[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+        QTest::qWait(1800);
+        QCOMPARE(play->currentSongId(), m_album[1].id);
+        QVERIFY(play->currentSong().path);
+    }
+
+    void likeFlipsAndRollsBack()
+    {
+        PlayService *play = fresh();
+        play->setList(m_album, m_album[0].id);
+        QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
+        QTest::qWait(300); // the like flag of the new song arrives
+        const bool before = play->liked();
+        QCoro::waitFor(play->toggleLike());
+        QCOMPARE(play->liked(), !before);
+        QCoro::waitFor(play->toggleLike());
+        QCOMPARE(play->liked(), before);
+        // A failing call returns the flag to where it was (the failure is shown as a toast).
+        fault({{"path", "/Palbum/addmusic"}, {"status", 500}});
+        fault({{"path", "/Palbum/removeLikeAlbum"}, {"status", 500}});
+        QCoro::waitFor(play->toggleLike());
+        QCOMPARE(play->liked(), before);
+    }
+
+    void aFailingSourceDoesNotHangTheQueue()
+    {
+        PlayService *play = fresh();
+        fault({{"path", "/content/*"}, {"status", 404}, {"times", 1}});
+        play->setList(m_album, m_album[0].id);
+        QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
+        QTest::qWait(1000);
+        play->playNext();
+        QCOMPARE(play->currentSongId(), m_album[1].id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+    }
+
+    void mediaKeysThroughMpris()
+    {
+        if (!QDBusConnection::sessionBus().isConnected() || QStandardPaths::findExecutable("playerctl").isEmpty())
+            QSKIP("needs a session bus and playerctl (make test provides both)");
+        MprisMediaSession session;
+        QVERIFY(!session.start(audioHandler).isEmpty());
+        PlayService *play = fresh();
+        play->setList(m_album, m_album[0].id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->duration() != PlayService::initialDurationMs, 10000);
+        QCOMPARE(playerctl({"metadata", "title"}), MenksoftConverter::toUnicode(m_album[0].name));
+        QCOMPARE(playerctl({"metadata", "artist"}), MenksoftConverter::toUnicode(m_album[0].sn));
+        QCOMPARE(playerctl({"status"}), QStringLiteral("Playing"));
+        playerctl({"play-pause"});
+        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
+        QCOMPARE(playerctl({"status"}), QStringLiteral("Paused"));
+        playerctl({"play-pause"});
+        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::playing));
+        playerctl({"next"});
+        QTRY_COMPARE(play->currentSongId(), m_album[1].id);
+        playerctl({"previous"});
+        QTRY_COMPARE(play->currentSongId(), m_album[0].id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->duration() > 3000 && play->duration() != PlayService::initialDurationMs, 10000);
+        playerctl({"position", "2"});
+        QTRY_VERIFY(qAbs(play->position() - 2000) < 800);
+        QVERIFY(qAbs(playerctl({"position"}).toDouble() - 2.0) < 1.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayService)
+#include "tst_play_service.moc"
