@@ -1,0 +1,147 @@
+// Prints median timings for queue storage, a 10,000-song setList, a click until the first
+// position report, and a 200 MB download against curl with the memory it took.
+#include "album_provider.h"
+#include "app_config.h"
+#include "base_api_provider.h"
+#include "file_downloader.h"
+#include "object_db.h"
+#include "play_service.h"
+#include "providers.h"
+#include "registry.h"
+#include "shared_util.h"
+#include "standin_process.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+qint64 rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+QList<SongBo> songs(int n)
+{
+    QList<SongBo> out;
+    for (int i = 0; i < n; ++i) {
+        SongBo s;
+        s.id = QString::number(100000 + i);
+        s.name = QStringLiteral("song %1").arg(i);
+        s.sn = QStringLiteral("singer");
+        s.ids = QJsonValue(i);
+        out << s;
+    }
+    return out;
+}
+void row(const char *what, double value, const char *unit, const char *goal)
+{
+    std::printf("| %-52s | %10.2f %-5s | %-12s |\n", what, value, unit, goal);
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("VARUNO_AUDIO_OUTPUT", "null");
+    QTemporaryDir dir;
+    SharedUtil::open(dir.filePath("settings.ini"));
+    auto *db = ObjectDb::instance();
+    db->open(dir.filePath("objects.db"));
+    std::printf("| %-52s | %16s | %-12s |\n", "measure", "median", "goal");
+    std::printf("|%s|%s|%s|\n", QByteArray(54, '-').constData(), QByteArray(18, '-').constData(),
+                QByteArray(14, '-').constData());
+
+    QList<PlayingDo> rows;
+    for (const SongBo &s : songs(10000))
+        rows << s.toPlayingDo();
+    QList<double> writes;
+    for (int i = 0; i < 15; ++i) {
+        QElapsedTimer t;
+        t.start();
+        db->write([&] { return db->deleteAllPlaying() && db->addPlaying(rows); });
+        writes << t.nsecsElapsed() / 1e6;
+    }
+    row("write a 10,000-song queue (delete all + add)", median(writes), "ms", "<= 30 ms");
+
+    StandinProcess standin;
+    if (!standin.start()) {
+        std::printf("the stand-in service did not start\n");
+        return 1;
+    }
+    qputenv("VARUNO_API_BASE_URL", standin.baseUrl().toUtf8());
+    AppConfig::instance()->reload();
+    PlayService *play = PlayService::instance();
+    const QList<SongBo> big = songs(10000);
+    QList<double> lists;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer t;
+        t.start();
+        play->setList(big, QString()); // stored and published inside the call
+        lists << t.nsecsElapsed() / 1e6;
+    }
+    row("setList of 10,000 songs until stored and published", median(lists), "ms", "<= 40 ms");
+
+    const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+    QList<double> clicks;
+    for (int i = 0; album && i < 7; ++i) {
+        const SongBo song = album->songs[i % album->songs.size()];
+        play->setList(album->songs, QString());
+        QElapsedTimer t;
+        bool seen = false;
+        auto c = QObject::connect(play, &PlayService::positionChanged, [&] { seen = true; });
+        t.start();
+        play->play(song);
+        while (!seen && t.elapsed() < 10000)
+            QTest::qWait(1);
+        QObject::disconnect(c);
+        clicks << t.nsecsElapsed() / 1e6;
+        play->playOrPause();
+    }
+    row("click on a song until the first position report", median(clicks), "ms", "<= 200 ms");
+
+    // 200 MB over loopback: our download against curl's, and our memory growth.
+    const QString url = standin.baseUrl() + QStringLiteral("/content/bench/200MB.bin");
+    standin.get(QStringLiteral("/content/bench/200MB.bin"), {}, "HEAD", 120000); // generated once
+    QElapsedTimer curlTime;
+    curlTime.start();
+    QProcess::execute(QStringLiteral("curl"), {"-s", "-o", dir.filePath("curl.bin"), url});
+    const double curlSeconds = curlTime.nsecsElapsed() / 1e9;
+    const qint64 before = rssKb();
+    qint64 peak = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, rssKb()); });
+    sampler.start(20);
+    QElapsedTimer ours;
+    ours.start();
+    const QUrl address(url);
+    const QString target = dir.filePath("ours.bin");
+    const auto outcome = QCoro::waitFor(
+        FileDownloader::download(BaseApiProvider::network(), address, target, {}, 30000));
+    const double ourSeconds = ours.nsecsElapsed() / 1e9;
+    sampler.stop();
+    if (outcome.kind != FileDownloader::Outcome::Completed)
+        std::printf("the download failed: %s\n", qPrintable(outcome.message));
+    row("200 MB download throughput, ratio to curl", curlSeconds / ourSeconds, "x", ">= 0.8");
+    row("200 MB download peak memory growth", (peak - before) / 1024.0, "MB", "<= 16 MB");
+    standin.stop();
+    return 0;
+}
