@@ -1,7 +1,7 @@
 #include "album_provider.h"
 #include "app_config.h"
 #include "app_strings.h"
-#include "credential_store.h"
+#include "memory_credential_store.h"
 #include "get_util.h"
 #include "home_provider.h"
 #include "package_info.h"
@@ -23,29 +23,6 @@
 #include <QTest>
 
 namespace {
-// The credential store at the boundary: a map in memory.
-class MemoryStore : public CredentialStore
-{
-public:
-    QHash<QString, QString> values;
-    QCoro::Task<CredentialResult> read(QString key) override
-    {
-        if (!values.contains(key))
-            co_return CredentialResult{CredentialResult::NotFound, {}, {}};
-        co_return CredentialResult{CredentialResult::Ok, values.value(key), {}};
-    }
-    QCoro::Task<CredentialResult> write(QString key, QString value) override
-    {
-        values.insert(key, value);
-        co_return CredentialResult{CredentialResult::Ok, {}, {}};
-    }
-    QCoro::Task<CredentialResult> remove(QString key) override
-    {
-        values.remove(key);
-        co_return CredentialResult{CredentialResult::Ok, {}, {}};
-    }
-};
-
 // What the user saw of one failure.
 struct Seen
 {
@@ -61,7 +38,7 @@ class TestRequests : public QObject
     Q_OBJECT
     StandinProcess m_standin;
     QTemporaryDir m_dir;
-    MemoryStore *m_store = nullptr;
+    MemoryCredentialStore *m_store = nullptr;
     UrlOpener *m_opener = nullptr;
     Seen m_seen;
     // How the next dialog is answered: "confirm", "cancel" or "outside".
@@ -83,7 +60,7 @@ private Q_SLOTS:
         qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
         AppConfig::instance()->reload();
         SharedUtil::open(m_dir.filePath("settings.ini"));
-        m_store = new MemoryStore;
+        m_store = new MemoryCredentialStore;
         UserUtil::instance()->setCredentialStore(m_store);
         PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
         m_opener = new UrlOpener(this);

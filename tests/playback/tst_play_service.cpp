@@ -1,7 +1,7 @@
 #include "album_provider.h"
 #include "app_config.h"
 #include "app_strings.h"
-#include "credential_store.h"
+#include "memory_credential_store.h"
 #include "menksoft_converter.h"
 #include "mpris_media_session.h"
 #include "object_db.h"
@@ -24,27 +24,6 @@
 #include <QTest>
 
 namespace {
-class MemoryStore : public CredentialStore
-{
-public:
-    QHash<QString, QString> values;
-    QCoro::Task<CredentialResult> read(QString key) override
-    {
-        co_return values.contains(key) ? CredentialResult{CredentialResult::Ok, values.value(key), {}}
-                                       : CredentialResult{CredentialResult::NotFound, {}, {}};
-    }
-    QCoro::Task<CredentialResult> write(QString key, QString value) override
-    {
-        values.insert(key, value);
-        co_return CredentialResult{CredentialResult::Ok, {}, {}};
-    }
-    QCoro::Task<CredentialResult> remove(QString key) override
-    {
-        values.remove(key);
-        co_return CredentialResult{CredentialResult::Ok, {}, {}};
-    }
-};
-
 QStringList ids(const QList<SongBo> &songs)
 {
     QStringList out;
@@ -91,7 +70,7 @@ private Q_SLOTS:
         SharedUtil::open(m_dir.filePath("settings.ini"));
         QVERIFY(ObjectDb::instance()->open(m_dir.filePath("objects.db")));
         PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
-        UserUtil::instance()->setCredentialStore(new MemoryStore);
+        UserUtil::instance()->setCredentialStore(new MemoryCredentialStore);
         UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
         audioHandler = new VarunoAudioHandler(this);
         const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));

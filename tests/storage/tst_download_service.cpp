@@ -1,6 +1,6 @@
 #include "album_provider.h"
 #include "app_config.h"
-#include "credential_store.h"
+#include "memory_credential_store.h"
 #include "download_service.h"
 #include "get_util.h"
 #include "object_db.h"
@@ -20,27 +20,6 @@
 #include <QTest>
 
 namespace {
-class MemoryStore : public CredentialStore
-{
-public:
-    QHash<QString, QString> values;
-    QCoro::Task<CredentialResult> read(QString key) override
-    {
-        co_return values.contains(key) ? CredentialResult{CredentialResult::Ok, values.value(key), {}}
-                                       : CredentialResult{CredentialResult::NotFound, {}, {}};
-    }
-    QCoro::Task<CredentialResult> write(QString key, QString value) override
-    {
-        values.insert(key, value);
-        co_return CredentialResult{CredentialResult::Ok, {}, {}};
-    }
-    QCoro::Task<CredentialResult> remove(QString key) override
-    {
-        values.remove(key);
-        co_return CredentialResult{CredentialResult::Ok, {}, {}};
-    }
-};
-
 QTemporaryDir *home = nullptr;
 }
 
@@ -81,7 +60,7 @@ private Q_SLOTS:
         AppConfig::instance()->reload();
         SharedUtil::open(home->filePath(QStringLiteral("config/settings.ini")));
         PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
-        UserUtil::instance()->setCredentialStore(new MemoryStore);
+        UserUtil::instance()->setCredentialStore(new MemoryCredentialStore);
         // User 7 is a member: downloads need membership.
         UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
         // No dialog is expected; one that opens anyway is recorded and closed so nothing hangs.
