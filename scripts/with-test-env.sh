@@ -6,7 +6,7 @@ set -euo pipefail
 
 if [ -z "${VARUNO_TEST_ENV_BUS:-}" ]; then
   export VARUNO_TEST_ENV_BUS=1
-  exec dbus-run-session -- "$0" "$@"
+  exec dbus-run-session --dbus-daemon="$(dirname "$0")/quiet-dbus-daemon" -- "$0" "$@"
 fi
 
 tmp=$(mktemp -d /tmp/varuno-test-env.XXXXXX)
