@@ -49,7 +49,7 @@ Rectangle {
                 text: tile.subtitle
                 maxLines: 1
                 height: Math.min(naturalHeight, tile.titleMaxLength)
-                color: Theme.hint
+                color: tile.selected ? Theme.primary : Theme.hint
                 font.pixelSize: 12
             }
         }

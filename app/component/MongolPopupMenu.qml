@@ -9,6 +9,7 @@ Popup {
     signal triggered(string key)
     padding: 4
     modal: false
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: "white"

@@ -129,8 +129,6 @@ void MongolText::relayout()
     m_columns.clear();
     m_truncated = false;
 
-    // The item's height is the length a line may take; without one, lines never wrap.
-    const qreal lineLength = heightValid() && height() > 0 ? height() : unlimited;
     const QString all = fullText();
     const QStringList paragraphs = all.split(QLatin1Char('\n'));
     QFontMetricsF fm(m_font);
@@ -139,10 +137,14 @@ void MongolText::relayout()
     qreal natural = 0;
     for (const QString &para : paragraphs)
         natural = std::max(natural, std::ceil(fm.horizontalAdvance(para)));
-    if (!qFuzzyCompare(natural + 1, m_naturalHeight + 1)) {
-        m_naturalHeight = natural;
-        Q_EMIT naturalHeightChanged();
-    }
+    // The item's height is the length a line may take; without one, lines never wrap. A
+    // height that holds the longest line is no limit: laid out at exactly that length, the
+    // line breaker's own rounding would otherwise wrap and cut the last word.
+    const qreal lineLength = heightValid() && height() > 0 && height() < natural ? height() : unlimited;
+    // Announced only once this layout is complete: a height bound to it relays out again,
+    // and doing that in the middle of this pass would leave it half made.
+    const bool naturalChanged = !qFuzzyCompare(natural + 1, m_naturalHeight + 1);
+    m_naturalHeight = natural;
 
     qreal x = 0;
     qreal longest = 0;
@@ -221,6 +223,8 @@ void MongolText::relayout()
     setImplicitHeight(std::ceil(lineLength < unlimited ? std::min(longest, lineLength) : longest));
     update();
     Q_EMIT layoutChanged();
+    if (naturalChanged)
+        Q_EMIT naturalHeightChanged();
 }
 
 void MongolText::paint(QPainter *painter)

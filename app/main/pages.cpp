@@ -1,21 +1,212 @@
 #include "pages.h"
 
-#include "router.h"
+#include "album_controller.h"
+#include "albums_controller.h"
+#include "base_api_provider.h"
+#include "base_controller.h"
+#include "home_controller.h"
+#include "me_controller.h"
+#include "new_songs_controller.h"
+#include "search_controller.h"
+#include "singer_controller.h"
+#include "singers_controller.h"
 #include "user_util.h"
+#include "vip_buy_list_controller.h"
+#include "vip_song_controller.h"
+
+#include <array>
+
+namespace {
+struct PageInfo
+{
+    VarunoPage page;
+    const char *name;
+    const char *route;
+    const char *file; // the screen; screens still to come show an empty page in the frame
+};
+constexpr std::array<PageInfo, 13> pageTable{{
+    {VarunoPage::tabHome, "tabHome", "/tab/home", "HomePage.qml"},
+    {VarunoPage::tabSearch, "tabSearch", "/tab/search", "PlaceholderPage.qml"},
+    {VarunoPage::tabDownload, "tabDownload", "/tab/download", "DownloadPage.qml"},
+    {VarunoPage::tabMe, "tabMe", "/tab/me", "PlaceholderPage.qml"},
+    {VarunoPage::newSong, "newSong", "/new/song", "PlaceholderPage.qml"},
+    {VarunoPage::vip, "vip", "/vip", "PlaceholderPage.qml"},
+    {VarunoPage::vipSong, "vipSong", "/vip/song", "PlaceholderPage.qml"},
+    {VarunoPage::vipBuyList, "vipBuyList", "/vip/buy/list", "PlaceholderPage.qml"},
+    {VarunoPage::singers, "singers", "/singers", "PlaceholderPage.qml"},
+    {VarunoPage::singer, "singer", "/singer", "PlaceholderPage.qml"},
+    {VarunoPage::albums, "albums", "/albums", "PlaceholderPage.qml"},
+    {VarunoPage::album, "album", "/album", "PlaceholderPage.qml"},
+    {VarunoPage::scanHelp, "scanHelp", "/scan/help", "PlaceholderPage.qml"},
+}};
+
+const PageInfo &info(VarunoPage page)
+{
+    return pageTable[std::size_t(page)];
+}
+
+struct TabInfo
+{
+    VarunoTab tab;
+    const char *name;
+    VarunoPage page;
+};
+constexpr std::array<TabInfo, 4> tabTable{{
+    {VarunoTab::home, "home", VarunoPage::tabHome},
+    {VarunoTab::search, "search", VarunoPage::tabSearch},
+    {VarunoTab::download, "download", VarunoPage::tabDownload},
+    {VarunoTab::me, "me", VarunoPage::tabMe},
+}};
+
+QString idOf(const QVariantMap &params)
+{
+    return params.value(QStringLiteral("id")).toString();
+}
+
+// A binding that registers one controller of type T, without a tag.
+template<typename T>
+Router::Binding untagged()
+{
+    return [](const QVariantMap &, const QString &owner) { BaseController::bind<T>(QString(), owner); };
+}
+// A binding whose controller is tagged by the route's "id" and told that id.
+template<typename T>
+Router::Binding taggedById()
+{
+    return [](const QVariantMap &params, const QString &owner) {
+        const QString id = idOf(params);
+        BaseController::bind<T>(id, owner, id);
+    };
+}
+
+Router::Binding bindingOf(VarunoPage page)
+{
+    switch (page) {
+    case VarunoPage::tabHome:
+        return untagged<HomeController>();
+    case VarunoPage::tabSearch:
+        return untagged<SearchController>();
+    case VarunoPage::tabMe:
+        return untagged<MeController>();
+    case VarunoPage::newSong:
+        return untagged<NewSongsController>();
+    case VarunoPage::vipSong:
+        return taggedById<VipSongController>();
+    case VarunoPage::vipBuyList:
+        return untagged<VipBuyListController>();
+    case VarunoPage::singers:
+        return untagged<SingersController>();
+    case VarunoPage::singer:
+        return taggedById<SingerController>();
+    case VarunoPage::albums:
+        return taggedById<AlbumsController>();
+    case VarunoPage::album:
+        return taggedById<AlbumController>();
+    case VarunoPage::tabDownload:
+    case VarunoPage::vip:
+    case VarunoPage::scanHelp:
+        break;
+    }
+    return {};
+}
+}
+
+QString routeOf(VarunoPage page)
+{
+    return QString::fromLatin1(info(page).route);
+}
+
+std::optional<VarunoPage> pageOfRoute(const QString &route)
+{
+    for (const PageInfo &p : pageTable) {
+        if (route == QLatin1String(p.route))
+            return p.page;
+    }
+    return std::nullopt;
+}
+
+QString toString(VarunoPage page)
+{
+    return QStringLiteral("VarunoPage.") + QString::fromLatin1(info(page).name);
+}
+
+int railPosition(VarunoTab tab)
+{
+    return int(tab);
+}
+
+VarunoPage pageOf(VarunoTab tab)
+{
+    return tabTable[std::size_t(tab)].page;
+}
+
+std::optional<VarunoTab> tabAtPosition(int position)
+{
+    for (const TabInfo &t : tabTable) {
+        if (railPosition(t.tab) == position)
+            return t.tab;
+    }
+    return std::nullopt;
+}
+
+std::optional<VarunoTab> tabOfRoute(const QString &route)
+{
+    for (const TabInfo &t : tabTable) {
+        if (routeOf(t.page) == route)
+            return t.tab;
+    }
+    return std::nullopt;
+}
+
+QString toString(VarunoTab tab)
+{
+    return QStringLiteral("VarunoTab.") + QString::fromLatin1(tabTable[std::size_t(tab)].name);
+}
+
+QString sortKey(VarunoTab tab)
+{
+    return QString::number(railPosition(tab)) + QLatin1Char('-') + routeOf(pageOf(tab));
+}
+
+bool tabLess(VarunoTab a, VarunoTab b)
+{
+    return sortKey(a) < sortKey(b);
+}
+
+const QStringList &Pages::needLogin()
+{
+    static const QStringList routes{routeOf(VarunoPage::tabMe)};
+    return routes;
+}
 
 void Pages::install()
 {
-    auto page = [](const char *file) {
-        return QUrl(QStringLiteral("qrc:/qt/qml/Varuno/page/") + QString::fromLatin1(file));
-    };
-    Router::instance()->setRoutes({
-        {tabHome, page("HomePage.qml"), {}},
-    });
+    QList<Router::RouteDef> routes;
+    for (const PageInfo &p : pageTable) {
+        routes.append({QString::fromLatin1(p.route),
+                       QUrl(QStringLiteral("qrc:/qt/qml/Varuno/page/") + QString::fromLatin1(p.file)),
+                       bindingOf(p.page)});
+    }
+    Router::instance()->setRoutes(std::move(routes));
     Router::instance()->setInitialRoute(tabHome);
     // Sign-out first returns to a fresh home tab above the first route.
     UserUtil::instance()->setNavigateHome([]() -> QCoro::Task<> {
-        return Router::instance()->offAll(tabHome, [](int index, const Router::Opened &) {
-            return index == 0;
-        });
+        return offAll(VarunoPage::tabHome, [](int index, const Router::Opened &) { return index == 0; });
     });
+}
+
+QCoro::Task<> Pages::to(VarunoPage page, QVariantMap params)
+{
+    const QString route = routeOf(page);
+    if (needLogin().contains(route) && !UserUtil::instance()->isLogin()) {
+        co_await BaseApiProvider::showSignIn();
+        if (!UserUtil::instance()->isLogin())
+            co_return;
+    }
+    Router::instance()->push(route, params);
+}
+
+QCoro::Task<> Pages::offAll(VarunoPage page, std::function<bool(int, const Router::Opened &)> keep)
+{
+    co_await Router::instance()->offAll(routeOf(page), std::move(keep));
 }

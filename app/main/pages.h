@@ -1,11 +1,61 @@
 #pragma once
 
-#include <QString>
+#include "router.h"
 
-// The route table of the program.
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <qcorotask.h>
+
+// One value per route of the table, in the table's order.
+enum class VarunoPage {
+    tabHome,
+    tabSearch,
+    tabDownload,
+    tabMe,
+    newSong,
+    vip,
+    vipSong,
+    vipBuyList,
+    singers,
+    singer,
+    albums,
+    album,
+    scanHelp,
+};
+QString routeOf(VarunoPage page);
+std::optional<VarunoPage> pageOfRoute(const QString &route);
+// "VarunoPage." followed by the value's name.
+QString toString(VarunoPage page);
+
+// The four destinations of the navigation rail, in rail order.
+enum class VarunoTab { home, search, download, me };
+int railPosition(VarunoTab tab);
+VarunoPage pageOf(VarunoTab tab);
+std::optional<VarunoTab> tabAtPosition(int position);
+std::optional<VarunoTab> tabOfRoute(const QString &route);
+// "VarunoTab." followed by the value's name.
+QString toString(VarunoTab tab);
+// Tabs order by their rail position, a "-" and their route, compared as text.
+QString sortKey(VarunoTab tab);
+bool tabLess(VarunoTab a, VarunoTab b);
+
+// The route table of the program and the navigation every screen goes through.
 class Pages
 {
 public:
     static void install();
+
+    // Routes only a signed-in user may open.
+    static const QStringList &needLogin();
+
+    // Opens the page on top of the current one; a route that needs a signed-in user first
+    // asks for sign-in and opens nothing when the user stays signed out.
+    static QCoro::Task<> to(VarunoPage page, QVariantMap params = {});
+    // Opens the page and removes the routes below it until keep() holds.
+    static QCoro::Task<> offAll(VarunoPage page, std::function<bool(int index, const Router::Opened &)> keep);
+
     static inline const QString tabHome = QStringLiteral("/tab/home");
 };

@@ -1,5 +1,6 @@
 #include "router.h"
 
+#include "base_controller.h"
 #include "registry.h"
 
 #include <QLoggingCategory>
@@ -71,6 +72,7 @@ bool Router::push(const QString &route, const QVariantMap &params)
 
 void Router::closeInstance(const Opened &opened)
 {
+    BaseController::closeOwnedBy(opened.instanceId);
     Registry::instance().removeOwnedBy(opened.instanceId);
 }
 

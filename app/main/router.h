@@ -23,12 +23,13 @@ class Router : public QObject
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
 public:
+    // Creates the route's controllers, registered with the given owner.
+    using Binding = std::function<void(const QVariantMap &params, const QString &owner)>;
     struct RouteDef
     {
         QString route;
         QUrl page;
-        // Creates the route's controllers, registered with the given owner.
-        std::function<void(const QVariantMap &params, const QString &owner)> binding;
+        Binding binding;
     };
     struct Opened
     {

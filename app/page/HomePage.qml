@@ -3,5 +3,7 @@ import QtQuick
 // The home tab.
 Item {
     property string instanceId
+    property string route
+    readonly property int tab: 0
     objectName: "homePage"
 }

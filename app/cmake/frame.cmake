@@ -1,0 +1,43 @@
+# Routes, the main frame, page controllers, the playing bar with the queue panel, and the
+# downloads screen.
+target_sources(App PRIVATE
+  controller/base_controller.h controller/base_controller.cpp
+  controller/home_controller.h controller/search_controller.h controller/me_controller.h
+  controller/new_songs_controller.h controller/vip_song_controller.h
+  controller/vip_buy_list_controller.h controller/singers_controller.h
+  controller/singer_controller.h controller/albums_controller.h controller/album_controller.h
+  controller/jump_bo_ext.h controller/jump_bo_ext.cpp
+  controller/navigation.h controller/navigation.cpp
+  controller/playing.h controller/playing.cpp
+  controller/service_singletons.h
+  component/window_controls.h component/window_controls.cpp
+  page/download_actions.h page/download_actions.cpp
+)
+target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/controller ${CMAKE_CURRENT_SOURCE_DIR}/page)
+
+set_source_files_properties(component/FrameIcons.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+qt_target_qml_sources(App QML_FILES
+  component/FrameIcons.qml
+  component/IconButton.qml
+  component/VarunoScaffold.qml
+  component/TitleDragArea.qml
+  component/WindowButtons.qml
+  component/TesmarAppBar.qml
+  component/Rail.qml
+  component/RailDestination.qml
+  component/PlayingBar.qml
+  component/SeekArea.qml
+  component/ThemedSlider.qml
+  component/PlayingCover.qml
+  component/PlayingList.qml
+  component/LoadStateView.qml
+  page/PlaceholderPage.qml
+  page/DownloadPage.qml
+  page/DownloadTile.qml
+  page/DownloadStateIndicator.qml
+)
+
+# Pictures of the frame and the load-state views, as qrc:/images/<name>.
+qt_add_resources(App "frame_images" PREFIX "/" BASE ${VARUNO_ASSETS_DIR}
+  FILES ${VARUNO_ASSETS_DIR}/images/logo.png ${VARUNO_ASSETS_DIR}/images/empty.png
+        ${VARUNO_ASSETS_DIR}/images/failed.png)

@@ -1,0 +1,43 @@
+import QtQuick
+import Varuno
+
+// A bare glyph that reacts to clicks, with an optional vertical tooltip.
+Item {
+    id: button
+    property string glyph
+    property int size: 24
+    property color color: Theme.text
+    property string tooltip
+    property real padding: 6
+    signal clicked()
+
+    implicitWidth: size + 2 * padding
+    implicitHeight: size + 2 * padding
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.max(button.width, button.height)
+        height: width
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, area.pressed ? 0.10 : 0.05)
+        visible: area.containsMouse
+    }
+    Text {
+        anchors.centerIn: parent
+        text: button.glyph
+        font.family: Icons.family
+        font.pixelSize: button.size
+        color: button.color
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+    MongolTooltip {
+        visible: button.tooltip.length > 0 && area.containsMouse
+        mongolText: button.tooltip
+    }
+}

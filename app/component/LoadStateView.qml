@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import Varuno
+
+// Shows a page controller by its load state: a spinner while loading, a picture with a
+// caption when the result failed or came back empty, else the page's own content.
+Item {
+    id: view
+    objectName: "loadStateView"
+    // The controller shown (value, status).
+    property var controller
+    // The content for a loaded value; its item gets the value in a "value" property.
+    property Component builder
+    // Replaces the default empty view when given.
+    property Component emptyView
+    // Replaces the default error view when given; its item gets "errorMessage".
+    property Component errorView
+    // When set, the default error view offers a retry that calls it.
+    property var refreshAction
+
+    readonly property string status: controller ? controller.status : "loading"
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        sourceComponent: {
+            switch (view.status) {
+            case "loading": return spinner
+            case "error": return view.errorView ? view.errorView : defaultError
+            case "empty": return view.emptyView ? view.emptyView : defaultEmpty
+            default: return view.builder
+            }
+        }
+        onLoaded: {
+            if (view.status === "success" && item.hasOwnProperty("value"))
+                item.value = Qt.binding(() => view.controller ? view.controller.value : undefined)
+            if (view.status === "error" && view.errorView && item.hasOwnProperty("errorMessage"))
+                item.errorMessage = Qt.binding(() => view.controller ? view.controller.errorMessage : "")
+        }
+    }
+
+    Component {
+        id: spinner
+        Item {
+            objectName: "loadStateLoading"
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+    Component {
+        id: defaultError
+        Item {
+            objectName: "loadStateError"
+            Column {
+                anchors.centerIn: parent
+                spacing: 0
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: "qrc:/images/failed.png"
+                    width: 200
+                    fillMode: Image.PreserveAspectFit
+                }
+                MongolText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Strings.text("failed")
+                    height: Math.min(naturalHeight, 100)
+                    color: Theme.hint
+                }
+                Item {
+                    width: 1
+                    height: 5
+                    visible: typeof view.refreshAction === "function"
+                }
+                IconButton {
+                    objectName: "loadStateRetry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: typeof view.refreshAction === "function"
+                    glyph: FrameIcons.refresh
+                    size: 24
+                    color: Theme.primary
+                    onClicked: view.refreshAction()
+                }
+            }
+        }
+    }
+    Component {
+        id: defaultEmpty
+        Item {
+            objectName: "loadStateEmpty"
+            Column {
+                anchors.centerIn: parent
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: "qrc:/images/empty.png"
+                    width: 200
+                    fillMode: Image.PreserveAspectFit
+                }
+                MongolText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Strings.text("empty")
+                    height: Math.min(naturalHeight, 100)
+                    color: Theme.hint
+                }
+            }
+        }
+    }
+}

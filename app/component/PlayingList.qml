@@ -1,0 +1,58 @@
+import QtQuick
+import Varuno
+
+// The queue panel: the queue in display order. The current song is highlighted and left
+// alone; any other can be played or removed.
+ListView {
+    id: list
+    objectName: "playingList"
+    orientation: ListView.Horizontal
+    clip: true
+    model: PlayService.queue
+
+    delegate: MongolListTile {
+        id: row
+        required property var modelData
+        readonly property bool current: modelData.id === PlayService.currentSongId
+        objectName: "queueRow_" + modelData.id
+        height: ListView.view.height
+        title: modelData.name
+        subtitle: modelData.sn
+        selected: current
+        titleMaxLength: 200
+        trailing: current ? null : menuButton
+        onClicked: {
+            if (!current)
+                PlayService.playSong(modelData)
+        }
+        Component {
+            id: menuButton
+            IconButton {
+                objectName: "queueMenuButton"
+                glyph: Icons.more
+                size: 18
+                color: Theme.hint
+                tooltip: Strings.text("more")
+                onClicked: menu.open()
+                MongolPopupMenu {
+                    id: menu
+                    y: parent.height
+                    entries: [
+                        { text: Strings.text("listen"), key: "listen" },
+                        { text: Strings.text("delete"), key: "delete" }
+                    ]
+                    onTriggered: key => {
+                        if (key === "listen")
+                            PlayService.playSong(row.modelData)
+                        else if (key === "delete")
+                            PlayService.deleteSongId(row.modelData.id)
+                    }
+                }
+            }
+        }
+    }
+
+    MouseWheelHorizontalDispatcher {
+        target: list
+    }
+}

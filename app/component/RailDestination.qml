@@ -1,0 +1,55 @@
+import QtQuick
+import Varuno
+
+// One rail destination: an icon, or the user's round picture, with a vertical tooltip.
+Item {
+    id: destination
+    property string glyph
+    property string tooltip
+    property string avatar
+    property bool selected: false
+    signal clicked()
+
+    height: 48
+
+    Rectangle {
+        objectName: "indicator"
+        anchors.centerIn: parent
+        width: 52
+        height: 36
+        radius: 18
+        color: destination.selected ? Qt.rgba(0, 0.65, 0.64, 0.15)
+                                    : (area.containsMouse ? Qt.rgba(0, 0, 0, 0.05) : "transparent")
+    }
+    Text {
+        objectName: "destinationGlyph"
+        visible: destination.avatar.length === 0
+        anchors.centerIn: parent
+        text: destination.glyph
+        font.family: Icons.family
+        font.pixelSize: 24
+        color: destination.selected ? Theme.primary : Theme.hint
+    }
+    TesmarImage {
+        objectName: "destinationAvatar"
+        visible: destination.avatar.length > 0
+        anchors.centerIn: parent
+        width: 36
+        height: 36
+        cornerRadius: 18
+        source: destination.avatar
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: destination.clicked()
+    }
+    MongolTooltip {
+        visible: area.containsMouse
+        mongolText: destination.tooltip
+        x: destination.width - 8
+        y: 0
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Varuno
+
+// Elapsed and total time above a seek bar. While the bar is dragged it follows the pointer;
+// the elapsed time keeps showing the playing position, and the seek happens on release.
+Item {
+    id: area
+    Text {
+        objectName: "positionText"
+        x: 18
+        y: 8
+        text: DurationUtil.format(PlayService.position)
+        font.pixelSize: 12
+        color: Theme.hint
+    }
+    Text {
+        objectName: "durationText"
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        y: 8
+        text: DurationUtil.format(PlayService.duration)
+        font.pixelSize: 12
+        color: Theme.hint
+    }
+    ThemedSlider {
+        id: slider
+        objectName: "seekSlider"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 4
+        height: 20
+        from: 0
+        to: Math.max(1, Math.floor(PlayService.duration / 1000))
+        stepSize: 1
+        snapMode: Slider.SnapAlways
+        value: Math.floor(SeekBarController.position / 1000)
+        onPressedChanged: {
+            if (pressed)
+                SeekBarController.startSeek(value)
+            else
+                SeekBarController.endSeek(value)
+        }
+        onMoved: SeekBarController.seeking(value)
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Window
+import Varuno
+
+// Minimise, maximise or restore, and close.
+Row {
+    id: buttons
+    objectName: "windowButtons"
+    Repeater {
+        model: [
+            { name: "minimize", glyph: Icons.minimize },
+            { name: "maximize", glyph: buttons.Window.visibility === Window.Maximized ? FrameIcons.restore : Icons.maximize },
+            { name: "close", glyph: Icons.close }
+        ]
+        delegate: Rectangle {
+            required property var modelData
+            objectName: "windowButton_" + modelData.name
+            width: 40
+            height: 30
+            color: area.containsMouse ? (modelData.name === "close" ? "#E81123" : Qt.rgba(0, 0, 0, 0.06)) : "transparent"
+            Text {
+                anchors.centerIn: parent
+                text: modelData.glyph
+                font.family: Icons.family
+                font.pixelSize: 16
+                color: area.containsMouse && modelData.name === "close" ? "white" : Theme.hint
+            }
+            MouseArea {
+                id: area
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: {
+                    if (modelData.name === "minimize")
+                        WindowControls.minimize(buttons)
+                    else if (modelData.name === "maximize")
+                        WindowControls.toggleMaximize(buttons)
+                    else
+                        WindowControls.close(buttons)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "window_controls.h"
+
+#include "plugin_registry.h"
+#include "window_frame.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+WindowFrame *frame()
+{
+    return PluginRegistry::get<WindowFrame>(QString::fromLatin1(PluginName::windowFrame));
+}
+}
+
+bool WindowControls::isMac()
+{
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool WindowControls::isDesktop()
+{
+#if defined(Q_OS_MACOS) || defined(Q_OS_WIN) || defined(Q_OS_LINUX)
+    return true;
+#else
+    return false;
+#endif
+}
+
+QWindow *WindowControls::windowOf(QQuickItem *item)
+{
+    if (auto *f = frame(); f && f->window())
+        return f->window();
+    return item ? item->window() : nullptr;
+}
+
+bool WindowControls::startMove(QQuickItem *from)
+{
+    QWindow *w = windowOf(from);
+    return w && w->startSystemMove();
+}
+
+void WindowControls::moveBy(QQuickItem *from, QPointF delta)
+{
+    if (QWindow *w = windowOf(from))
+        w->setPosition(w->position() + delta.toPoint());
+}
+
+void WindowControls::minimize(QQuickItem *from)
+{
+    if (auto *f = frame())
+        f->minimize();
+    else if (QWindow *w = windowOf(from))
+        w->showMinimized();
+}
+
+void WindowControls::toggleMaximize(QQuickItem *from)
+{
+    if (auto *f = frame()) {
+        f->toggleMaximize();
+        return;
+    }
+    if (QWindow *w = windowOf(from))
+        (w->windowStates() & Qt::WindowMaximized) ? w->showNormal() : w->showMaximized();
+}
+
+void WindowControls::close(QQuickItem *from)
+{
+    if (auto *f = frame())
+        f->close();
+    else if (QWindow *w = windowOf(from))
+        w->close();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+class QQuickItem;
+class QWindow;
+
+// The drawn title strip's hold on the frameless window: moving it, the three window buttons
+// and what differs between systems.
+class WindowControls : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isMac READ isMac CONSTANT)
+    Q_PROPERTY(bool isDesktop READ isDesktop CONSTANT)
+public:
+    static WindowControls *create(QQmlEngine *, QJSEngine *) { return new WindowControls(); }
+
+    static bool isMac();
+    static bool isDesktop();
+
+    // Hands the move to the window manager; false when the caller has to move by hand.
+    Q_INVOKABLE bool startMove(QQuickItem *from);
+    // Moves the window by hand by a pointer delta (no window manager support).
+    Q_INVOKABLE void moveBy(QQuickItem *from, QPointF delta);
+    Q_INVOKABLE void minimize(QQuickItem *from);
+    Q_INVOKABLE void toggleMaximize(QQuickItem *from);
+    Q_INVOKABLE void close(QQuickItem *from);
+
+private:
+    explicit WindowControls(QObject *parent = nullptr) : QObject(parent) {}
+    static QWindow *windowOf(QQuickItem *item);
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "registry.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcorotask.h>
+#include <type_traits>
+
+enum class LoadStatus { loading, success, empty, error };
+// "loading", "success", "empty" or "error": the form the views compare against.
+QString toString(LoadStatus status);
+
+// Base of every page controller: the loaded value with its load state, the life cycle the
+// registry drives, and a reload whenever somebody signs in.
+class BaseController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("controllers are created by their routes and dialogs")
+    Q_PROPERTY(QVariant value READ value NOTIFY stateChanged)
+    Q_PROPERTY(QString status READ statusText NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY stateChanged)
+public:
+    explicit BaseController(QObject *parent = nullptr);
+    ~BaseController() override;
+
+    QVariant value() const { return m_value; }
+    LoadStatus status() const { return m_status; }
+    QString statusText() const { return toString(m_status); }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+
+    // Replaces value and status together; every view of this controller rebuilds.
+    void setLoadState(const QVariant &value, LoadStatus status, std::optional<QString> message = {});
+
+    virtual void onInit();
+    virtual void onClose();
+    virtual QCoro::Task<> onReload();
+    Q_INVOKABLE void reload() { onReload(); }
+    bool isStarted() const { return m_started; }
+    bool isClosed() const { return m_closed; }
+
+    // Registers a controller of type T under the tag for the owner (a route or a dialog) and
+    // starts it. A tag already taken keeps its controller, whose state stays intact.
+    template<typename T, typename... Args>
+    static T *bind(const QString &tag, const QString &owner, Args &&...args)
+    {
+        auto &registry = Registry::instance();
+        if (registry.isRegistered<T>(tag))
+            return registry.find<T>(tag);
+        T *controller = registry.put(new T(std::forward<Args>(args)...), tag, owner);
+        track(QString::fromLatin1(T::staticMetaObject.className()), tag, owner, controller);
+        controller->onInit();
+        return controller;
+    }
+    // Closes the controllers the owner bound; the registry then removes them.
+    static void closeOwnedBy(const QString &owner);
+    // A started controller by class name and tag, for the pages.
+    static BaseController *lookup(const QString &type, const QString &tag = {});
+
+Q_SIGNALS:
+    void stateChanged();
+
+protected:
+    // The common load sequence: loading, then error, empty or success by the result.
+    template<typename T>
+    QCoro::Task<> load(QCoro::Task<std::optional<T>> request)
+    {
+        QPointer<BaseController> self(this);
+        setLoadState({}, LoadStatus::loading);
+        std::optional<T> result = co_await std::move(request);
+        if (!self)
+            co_return;
+        if (!result) {
+            setLoadState({}, LoadStatus::error);
+        } else if constexpr (isList<T>::value) {
+            if (result->isEmpty()) {
+                setLoadState({}, LoadStatus::empty);
+            } else {
+                QVariantList items;
+                for (const auto &item : *result)
+                    items << QVariant::fromValue(item);
+                setLoadState(items, LoadStatus::success);
+            }
+        } else {
+            setLoadState(QVariant::fromValue(*result), LoadStatus::success);
+        }
+    }
+
+private:
+    template<typename T>
+    struct isList : std::false_type
+    {
+    };
+    template<typename E>
+    struct isList<QList<E>> : std::true_type
+    {
+    };
+    static void track(const QString &type, const QString &tag, const QString &owner, BaseController *controller);
+
+    QVariant m_value;
+    LoadStatus m_status = LoadStatus::loading;
+    std::optional<QString> m_errorMessage;
+    QMetaObject::Connection m_userSubscription;
+    bool m_started = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "base_controller.h"
+
+// State of the home tab.
+class HomeController : public BaseController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by its route")
+public:
+    using BaseController::BaseController;
+};

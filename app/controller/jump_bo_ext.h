@@ -1,0 +1,11 @@
+#pragma once
+
+#include "jump_bo.h"
+
+// Following a navigation target the server sent.
+namespace JumpBoExt {
+// Performs every action whose field is set, in the fixed order: new songs, membership,
+// singers, a singer, an album group, an album, a song to play, then the web pages. The
+// navigations are not awaited, so the last one ends up on top.
+void jump(const JumpBo &target);
+}

@@ -1,0 +1,60 @@
+#include "navigation.h"
+
+#include "app_config.h"
+#include "base_controller.h"
+#include "pages.h"
+#include "plugin_registry.h"
+#include "router.h"
+#include "url_opener.h"
+
+#include <QQmlEngine>
+
+Navigation *Navigation::instance()
+{
+    static Navigation *self = new Navigation();
+    return self;
+}
+
+Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void Navigation::toTab(int position)
+{
+    if (const auto tab = tabAtPosition(position))
+        Pages::to(pageOf(*tab));
+}
+
+void Navigation::to(const QString &route, const QVariantMap &params)
+{
+    if (const auto page = pageOfRoute(route))
+        Pages::to(*page, params);
+}
+
+void Navigation::back()
+{
+    Router::instance()->pop();
+}
+
+int Navigation::tabOfRoute(const QString &route) const
+{
+    const auto tab = ::tabOfRoute(route);
+    return tab ? railPosition(*tab) : -1;
+}
+
+bool Navigation::openHelp()
+{
+    auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener));
+    return opener && opener->open(QUrl(AppConfig::instance()->helpPageUrl()));
+}
+
+BaseController *Navigation::controller(const QString &type, const QString &tag) const
+{
+    BaseController *c = BaseController::lookup(type, tag);
+    // The registry owns controllers: the engine must never collect one handed to a page.
+    if (c)
+        QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
+    return c;
+}

@@ -1,0 +1,126 @@
+#include "download_actions.h"
+
+#include "app_strings.h"
+#include "download_service.h"
+#include "get_util.h"
+#include "play_service.h"
+#include "plugin_registry.h"
+#include "registry.h"
+#include "url_opener.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QUrl>
+#include "window_controls.h"
+
+namespace {
+DownloadService *service()
+{
+    return Registry::instance().find<DownloadService>();
+}
+}
+
+DownloadActions *DownloadActions::instance()
+{
+    static DownloadActions *self = new DownloadActions();
+    return self;
+}
+
+DownloadActions *DownloadActions::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+QStringList DownloadActions::menuKeys(DownloadState state, bool isCurrent, bool mac)
+{
+    QStringList keys;
+    if (!isCurrent)
+        keys << QStringLiteral("listen") << QStringLiteral("listen_next");
+    if (state == DownloadState::didDownload)
+        keys << (mac ? QStringLiteral("open_in_finder") : QStringLiteral("open_in_file_explorer"));
+    if (state == DownloadState::failed)
+        keys << QStringLiteral("download_again");
+    if (state == DownloadState::didDownload || state == DownloadState::failed)
+        keys << QStringLiteral("delete");
+    return keys;
+}
+
+QVariantList DownloadActions::menuEntries(int state, bool isCurrent) const
+{
+    QVariantList entries;
+    for (const QString &key : menuKeys(DownloadState(state), isCurrent, WindowControls::isMac()))
+        entries << QVariantMap{{QStringLiteral("text"), Strings::get(key)}, {QStringLiteral("key"), key}};
+    return entries;
+}
+
+std::optional<DownloadDo> DownloadActions::find(const QString &songId)
+{
+    for (const DownloadRef &d : service()->downloads()) {
+        if (d->id() == songId)
+            return *d;
+    }
+    return std::nullopt;
+}
+
+void DownloadActions::trigger(const QString &key, const QString &songId)
+{
+    const std::optional<DownloadDo> row = find(songId);
+    if (!row)
+        return;
+    if (key == QLatin1String("listen")) {
+        PlayService::instance()->play(row->toSongDetail());
+    } else if (key == QLatin1String("listen_next")) {
+        PlayService::instance()->insert(row->toSongDetail());
+    } else if (key == QLatin1String("open_in_finder") || key == QLatin1String("open_in_file_explorer")) {
+        if (const auto path = DownloadService::getDownloadPath(row->path(), row->ids()))
+            openFolder(QFileInfo(*path).absolutePath());
+    } else if (key == QLatin1String("download_again")) {
+        service()->addDownload(songId);
+    } else if (key == QLatin1String("delete")) {
+        confirmDelete(songId);
+    }
+}
+
+void DownloadActions::playAll(const QString &songId)
+{
+    QList<SongBo> songs;
+    for (const DownloadRef &d : service()->downloads())
+        songs << d->toSongDetail();
+    PlayService::instance()->setList(songs, songId);
+}
+
+bool DownloadActions::openDownloadFolder()
+{
+    const auto path = DownloadService::getDownloadPath(QStringLiteral("t"), QStringLiteral("t"));
+    return path && openFolder(QFileInfo(*path).absolutePath());
+}
+
+bool DownloadActions::openFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener));
+    if (!opener)
+        return false;
+    // The file manager, not a browser: only our own folder may be opened this way.
+    opener->allowFolder(folder);
+    return opener->open(QUrl::fromLocalFile(folder));
+}
+
+QCoro::Task<> DownloadActions::confirmDelete(QString songId)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(deleteDialogDelayMs));
+    // "confirm" stands in the outlined place and "cancel" in the filled one.
+    DialogOptions o;
+    o.onConfirm = GetUtil::close();
+    o.textConfirm = Strings::get(QStringLiteral("cancel"));
+    o.onCancel = GetUtil::closeWithYes();
+    o.textCancel = Strings::get(QStringLiteral("confirm"));
+    const QVariant result =
+        co_await GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("delete_download_song_warning")), o);
+    if (result.typeId() == QMetaType::Bool && result.toBool())
+        co_await service()->removeDownload(songId);
+}

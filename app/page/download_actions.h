@@ -1,0 +1,48 @@
+#pragma once
+
+#include "download_state.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcorotask.h>
+
+class QQmlEngine;
+class QJSEngine;
+class DownloadDo;
+
+// What the downloads screen does with its rows: the menu by state, playing the downloads as
+// the queue, revealing files and the folder, and deleting after the user confirms.
+class DownloadActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static DownloadActions *instance();
+    static DownloadActions *create(QQmlEngine *, QJSEngine *);
+
+    // The menu's keys, in order, for a row in that state; the current song is not offered
+    // to be played again.
+    static QStringList menuKeys(DownloadState state, bool isCurrent, bool mac);
+    // The same as {text, key} entries for the menu.
+    Q_INVOKABLE QVariantList menuEntries(int state, bool isCurrent) const;
+    Q_INVOKABLE void trigger(const QString &key, const QString &songId);
+
+    // The downloads become the queue and the row's song plays.
+    Q_INVOKABLE void playAll(const QString &songId);
+    // Creates the download folder when needed and opens it in the file manager.
+    Q_INVOKABLE bool openDownloadFolder();
+
+    // The pause that lets the menu close before the delete dialog opens.
+    static constexpr int deleteDialogDelayMs = 300;
+    QCoro::Task<> confirmDelete(QString songId);
+
+private:
+    explicit DownloadActions(QObject *parent = nullptr) : QObject(parent) {}
+    static std::optional<DownloadDo> find(const QString &songId);
+    static bool openFolder(const QString &folder);
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "app.h"
+#include "base_controller.h"
+#include "object_db.h"
+#include "plugin_registry.h"
+#include "registry.h"
+#include "router.h"
+#include "shared_key.h"
+#include "shared_util.h"
+#include "url_opener.h"
+#include "user_util.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace frametest {
+
+// A QML error in any of our files fails the running test.
+inline void failOnQmlErrors()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(
+        "ReferenceError|TypeError|is not defined|Cannot assign|Unable to assign|Binding loop|non-existent property|"
+        "Cannot anchor|failed to load")));
+}
+
+// Settings and the database of this test program alone, so no other test's queue or play
+// mode carries over.
+inline void prepareStores()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    static QTemporaryDir dir;
+    if (!SharedUtil::isOpen())
+        SharedUtil::open(dir.filePath(QStringLiteral("settings.ini")));
+    if (!ObjectDb::instance()->isOpen())
+        ObjectDb::instance()->open(dir.filePath(QStringLiteral("objects.sqlite")));
+}
+
+inline void signIn(const QString &userId, const QString &cover = {})
+{
+    UserUtil::instance()->login(userId, cover, QStringLiteral("token"));
+}
+
+// Signs out without the navigation that the real sign-out does first.
+inline void signOutQuietly()
+{
+    SharedUtil::remove(SharedKey::userId);
+    SharedUtil::remove(SharedKey::cover);
+    UserUtil::instance()->setUserId(QString());
+    UserUtil::instance()->setCover(QString());
+}
+
+// Empties the route stack and lets the removed controllers go.
+inline void resetRoutes()
+{
+    Router::instance()->reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Records every address the program asks to open instead of opening it.
+struct OpenedUrls
+{
+    QList<QUrl> urls;
+    UrlOpener *opener = nullptr;
+    void install()
+    {
+        if (!opener) {
+            opener = new UrlOpener(qApp);
+            opener->setOpenFunction([this](const QUrl &u) {
+                urls << u;
+                return true;
+            });
+        }
+        if (!PluginRegistry::plugin(QString::fromLatin1(PluginName::urlOpener)))
+            PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::urlOpener), opener);
+    }
+};
+
+// Items found by object name anywhere under the root, delegates included (they have no
+// QObject parent, so the visual tree is walked).
+inline void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        out << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, out);
+}
+inline QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    collect(root, name, out);
+    return out;
+}
+// The first visible item of that name.
+inline QQuickItem *findVisible(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *item : findAll(root, name)) {
+        if (item->isVisible() && item->opacity() > 0)
+            return item;
+    }
+    return nullptr;
+}
+inline QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+inline void click(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+// The program's root object in a view of the given size, as the runner shows it.
+inline std::unique_ptr<QQuickView> showApp(QSize size = QSize(App::windowWidth, App::windowHeight))
+{
+    auto view = std::make_unique<QQuickView>();
+    App::registerServices();
+    App::prepareRootView(view.get());
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Varuno/main/MyApp.qml")));
+    view->resize(size);
+    view->show();
+    return view;
+}
+
+}

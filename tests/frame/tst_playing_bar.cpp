@@ -1,0 +1,234 @@
+#include "app_strings.h"
+#include "download_actions.h"
+#include "duration_util.h"
+#include "frame_test_util.h"
+#include "local_songs.h"
+#include "play_service.h"
+#include "playing.h"
+#include "lrc_service.h"
+#include "seek_bar_controller.h"
+
+#include <QQmlEngine>
+
+#include <QScopeGuard>
+
+using namespace frametest;
+
+// The playing bar and the queue panel against the real play queue service, playing local
+// files through the null audio output.
+class TestPlayingBar : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem *root() { return m_view->rootObject(); }
+    // Pop-ups live in the window's overlay, beside the root object.
+    QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
+    QString glyphOf(const QString &name) { return item(name)->property("glyph").toString(); }
+    PlayService *play() { return PlayService::instance(); }
+
+    static QString queueIds()
+    {
+        QStringList ids;
+        for (const SongBo &s : PlayService::instance()->queue())
+            ids << s.id;
+        return ids.join(QLatin1Char(' '));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        failOnQmlErrors();
+        prepareStores();
+        m_view = showApp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(root());
+    }
+
+    void init()
+    {
+        failOnQmlErrors();
+    }
+
+    // The bars must drive the very services the rest of the program uses.
+    void qmlSingletonsAreTheRegistrysServices()
+    {
+        auto *engine = m_view->engine();
+        auto same = [engine](const char *name, QObject *service) {
+            return engine->singletonInstance<QObject *>(qmlTypeId("Varuno", 1, 0, name)) == service;
+        };
+        QVERIFY(same("PlayService", PlayService::instance()));
+        QVERIFY(same("SeekBarController", SeekBarController::instance()));
+        QVERIFY(same("DownloadService", DownloadService::instance()));
+        QVERIFY(same("LrcService", Registry::instance().find<LrcService>()));
+    }
+
+    // Runs first: nothing has played in this program's own settings and database.
+    void beforeAnythingPlayedTheBarShowsThePlaceholder()
+    {
+        QCOMPARE(play()->currentSongId(), QString());
+        QCOMPARE(item(QStringLiteral("positionText"))->property("text").toString(), QStringLiteral("00:00"));
+        QCOMPARE(item(QStringLiteral("durationText"))->property("text").toString(), QStringLiteral("05:00"));
+        QCOMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue038"));
+        QCOMPARE(glyphOf(QStringLiteral("modeButton")), QStringLiteral("\ue040"));
+    }
+
+    void buttonsDriveThePlayQueue()
+    {
+        QVERIFY(addDownloads({{QStringLiteral("s1"), QStringLiteral("one"), QStringLiteral("a")},
+                              {QStringLiteral("s2"), QStringLiteral("two"), QStringLiteral("b")},
+                              {QStringLiteral("s3"), QStringLiteral("three"), QStringLiteral("c")}}));
+        QTRY_COMPARE(DownloadService::instance()->downloads().size(), 3);
+        // The downloads page's order (newest first) becomes the queue.
+        DownloadActions::instance()->playAll(QStringLiteral("s2"));
+        QCOMPARE(queueIds(), QStringLiteral("s3 s2 s1"));
+        QTRY_VERIFY(play()->isPlaying());
+        QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue035"));
+
+        struct Step
+        {
+            const char *button;
+            const char *current;
+        };
+        for (const Step &s : {Step{"nextButton", "s1"}, Step{"nextButton", "s3"}, Step{"previousButton", "s1"},
+                              Step{"previousButton", "s2"}}) {
+            click(m_view.get(), item(QString::fromLatin1(s.button)));
+            QCOMPARE(play()->currentSongId(), QString::fromLatin1(s.current));
+            QTRY_VERIFY2(play()->isPlaying(), s.current);
+        }
+        click(m_view.get(), item(QStringLiteral("playPauseButton")));
+        QTRY_VERIFY(!play()->isPlaying());
+        QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue038"));
+        click(m_view.get(), item(QStringLiteral("playPauseButton")));
+        QTRY_VERIFY(play()->isPlaying());
+    }
+
+    void draggingTheSeekBarSeeksOnceOnRelease()
+    {
+        QTRY_VERIFY(play()->isPlaying());
+        QTRY_VERIFY(play()->duration() > 100000 && play()->duration() < 130000);
+        QQuickItem *slider = item(QStringLiteral("seekSlider"));
+        QQuickItem *handle = slider->property("handle").value<QQuickItem *>();
+        QVERIFY(handle);
+        QList<qint64> jumps;
+        qint64 last = play()->position();
+        const auto watch = connect(play(), &PlayService::positionChanged, this, [&] {
+            if (qAbs(play()->position() - last) > 5000)
+                jumps << play()->position();
+            last = play()->position();
+        });
+        const auto unwatch = qScopeGuard([watch] { disconnect(watch); });
+
+        const QPoint start = centreOf(handle);
+        const int y = start.y();
+        const qreal x0 = slider->mapToScene(QPointF(0, 0)).x();
+        const int target = int(x0 + slider->width() * 0.6);
+        QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int x = start.x() + 10; x < target; x += 20) {
+            QTest::mouseMove(m_view.get(), QPoint(x, y));
+            QTest::qWait(20);
+        }
+        QTest::mouseMove(m_view.get(), QPoint(target, y));
+        QTest::qWait(300);
+        QVERIFY(SeekBarController::instance()->isSeeking());
+        const qint64 dragged = SeekBarController::instance()->position();
+        QVERIFY2(dragged > 60000, qPrintable(QString::number(dragged)));
+        // The music did not move and the elapsed time still shows it.
+        QVERIFY(jumps.isEmpty());
+        QVERIFY(play()->position() < 20000);
+        QCOMPARE(item(QStringLiteral("positionText"))->property("text").toString(),
+                 DurationUtil::mmss(play()->position()));
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(target, y));
+        QTRY_VERIFY(!SeekBarController::instance()->isSeeking());
+        QTRY_COMPARE(jumps.size(), 1);
+        QVERIFY2(qAbs(jumps.first() - dragged) < 2000, qPrintable(QString::number(jumps.first())));
+        QTest::qWait(500);
+        QCOMPARE(jumps.size(), 1);
+    }
+
+    void modeButtonCyclesItsIcon()
+    {
+        // repeat -> repeat one -> shuffle -> repeat
+        const QStringList glyphs{QStringLiteral("\ue040"), QStringLiteral("\ue041"), QStringLiteral("\ue043"),
+                                 QStringLiteral("\ue040")};
+        const int first = play()->playModeIndex();
+        QCOMPARE(glyphOf(QStringLiteral("modeButton")), glyphs[first]);
+        const QString current = play()->currentSongId();
+        for (int i = 1; i <= 3; ++i) {
+            click(m_view.get(), item(QStringLiteral("modeButton")));
+            QCOMPARE(play()->playModeIndex(), (first + i) % 3);
+            QCOMPARE(glyphOf(QStringLiteral("modeButton")), glyphs[(first + i) % 3]);
+        }
+        QCOMPARE(play()->currentSongId(), current);
+    }
+
+    void volumeSliderAtZeroShowsVolumeOff()
+    {
+        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), QStringLiteral("\ue050"));
+        click(m_view.get(), item(QStringLiteral("volumeButton")));
+        QTRY_VERIFY(item(QStringLiteral("volumeSlider")));
+        QQuickItem *slider = item(QStringLiteral("volumeSlider"));
+        QTest::qWait(100);
+        const QPoint bottom = slider->mapToScene(QPointF(slider->width() / 2, slider->height() - 1)).toPoint();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, bottom);
+        QTRY_COMPARE(play()->volume(), 0.0);
+        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), QStringLiteral("\ue04f"));
+        const QPoint top = slider->mapToScene(QPointF(slider->width() / 2, 1)).toPoint();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, top);
+        QTRY_COMPARE(play()->volume(), 1.0);
+        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), QStringLiteral("\ue050"));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("volumeSlider")));
+    }
+
+    void queuePanelHighlightsTheCurrentSongAndRemovesOthers()
+    {
+        const QList<SongBo> queue = play()->queue();
+        play()->setList(queue, QStringLiteral("s2"));
+        QCOMPARE(play()->currentSongId(), QStringLiteral("s2"));
+        click(m_view.get(), item(QStringLiteral("queueButton")));
+        QTRY_VERIFY(item(QStringLiteral("playingList")));
+        QQuickItem *panel = item(QStringLiteral("playingList"));
+        QTRY_VERIFY(findVisible(panel, QStringLiteral("queueRow_s1")));
+        QQuickItem *current = findVisible(panel, QStringLiteral("queueRow_s2"));
+        QQuickItem *other = findVisible(panel, QStringLiteral("queueRow_s1"));
+        QVERIFY(current->property("selected").toBool());
+        QVERIFY(!other->property("selected").toBool());
+        QVERIFY(findAll(current, QStringLiteral("queueMenuButton")).isEmpty());
+        // The current song's row does nothing when clicked.
+        click(m_view.get(), current);
+        QCOMPARE(play()->currentSongId(), QStringLiteral("s2"));
+
+        QQuickItem *menuButton = findVisible(other, QStringLiteral("queueMenuButton"));
+        QVERIFY(menuButton);
+        click(m_view.get(), menuButton);
+        QTRY_VERIFY(item(QStringLiteral("menuEntry_delete")));
+        QVERIFY(item(QStringLiteral("menuEntry_listen")));
+        click(m_view.get(), item(QStringLiteral("menuEntry_delete")));
+        QCOMPARE(queueIds(), QStringLiteral("s3 s2"));
+        QTRY_VERIFY(!findVisible(panel, QStringLiteral("queueRow_s1")));
+
+        click(m_view.get(), findVisible(panel, QStringLiteral("queueRow_s3")));
+        QCOMPARE(play()->currentSongId(), QStringLiteral("s3"));
+        QTRY_VERIFY(findVisible(panel, QStringLiteral("queueRow_s3"))->property("selected").toBool());
+        QTRY_VERIFY(findVisible(panel, QStringLiteral("queueMenuButton")));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("playingList")));
+    }
+
+    void coverShowsTheDirectionOfTheNowPlayingPage()
+    {
+        QQuickItem *cover = item(QStringLiteral("playingCover"));
+        QQuickItem *arrow = findAll(cover, QStringLiteral("coverArrow")).value(0);
+        QVERIFY(!arrow->isVisible());
+        QTest::mouseMove(m_view.get(), centreOf(cover));
+        QTRY_VERIFY(arrow->isVisible());
+        QCOMPARE(arrow->rotation(), -90.0);
+        Playing::instance()->setPlayingShowing(true);
+        QCOMPARE(arrow->rotation(), 90.0);
+        Playing::instance()->setPlayingShowing(false);
+    }
+};
+
+QTEST_MAIN(TestPlayingBar)
+#include "tst_playing_bar.moc"

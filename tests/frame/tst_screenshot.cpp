@@ -1,0 +1,166 @@
+#include "app.h"
+#include "app_config.h"
+#include "frame_test_util.h"
+#include "mongol_text.h"
+#include "play_service.h"
+#include "providers.h"
+#include "runner_setup.h"
+#include "song_provider.h"
+
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRawFont>
+
+using namespace frametest;
+
+// The running program against the stand-in service, in the test desktop's real window: a
+// song playing and the queue panel open. The picture is kept for people to look at; the
+// checks are what a look would find wrong.
+class TestScreenshot : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_data;
+    QProcess m_standin;
+    QQuickView *m_window = nullptr;
+
+    QQuickItem *item(const QString &name) { return findVisible(m_window->contentItem(), name); }
+
+    static void visibleItems(QQuickItem *item, QList<QQuickItem *> &out)
+    {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        out << item;
+        for (QQuickItem *child : item->childItems())
+            visibleItems(child, out);
+    }
+    QRectF sceneRect(QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs the test desktop (make test)");
+        QVERIFY(QFileInfo::exists(QStringLiteral(STANDIN_PROGRAM)));
+        m_standin.start(QStringLiteral(STANDIN_PROGRAM),
+                        {"--port", "0", "--ws-port", "0", "--data", m_data.path(), "--media", QStringLiteral(STANDIN_MEDIA)});
+        QDeadlineTimer deadline(120000);
+        while (!m_standin.canReadLine() && !deadline.hasExpired() && m_standin.state() != QProcess::NotRunning)
+            m_standin.waitForReadyRead(500);
+        const QJsonObject ready = QJsonDocument::fromJson(m_standin.readLine()).object();
+        const QString base = ready.value(QStringLiteral("baseUrl")).toString();
+        QVERIFY2(!base.isEmpty(), "the stand-in service did not start");
+        // Every built-in address points at the default port; move them to this service.
+        for (const auto &s : AppConfig::settings()) {
+            QString value = QString::fromLatin1(s.fallback);
+            value.replace(QStringLiteral("http://127.0.0.1:8765"), base);
+            value.replace(QStringLiteral("ws://127.0.0.1:2345"), ready.value(QStringLiteral("wsUrl")).toString());
+            qputenv(s.env, value.toUtf8());
+        }
+        qputenv("VARUNO_AUDIO_OUTPUT", "null");
+        AppConfig::instance()->reload();
+        prepareStores();
+
+        RunnerSetup::configureApplication(*qGuiApp);
+        m_window = RunnerSetup::createMainWindow();
+        RunnerSetup::registerPlugins(m_window);
+        QCoro::waitFor(App::entry(m_window));
+        QTRY_VERIFY(m_window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_standin.state() != QProcess::NotRunning) {
+            m_standin.terminate();
+            m_standin.waitForFinished(5000);
+        }
+    }
+
+    void playingWithTheQueueOpenLooksFinished()
+    {
+        const auto songs = QCoro::waitFor(provider<SongProvider>()->newSongs());
+        QVERIFY(songs && songs->size() >= 3);
+        auto *play = PlayService::instance();
+        play->setList(*songs, songs->at(1).id);
+        QTRY_VERIFY_WITH_TIMEOUT(play->isPlaying(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->position() > 1500, 10000);
+
+        click(m_window, item(QStringLiteral("queueButton")));
+        QTRY_VERIFY(item(QStringLiteral("playingList")));
+        QQuickItem *panel = item(QStringLiteral("playingList"));
+        QTRY_VERIFY(findVisible(panel, QStringLiteral("queueRow_") + songs->at(1).id));
+        QTest::qWait(1500); // covers fade in
+        const QImage shot = m_window->grabWindow();
+        QVERIFY(!shot.isNull());
+        const QString path = QStringLiteral(SCREENSHOT_DIR "/playing_with_queue.png");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(shot.save(path));
+        qInfo().noquote() << "screenshot:" << path;
+
+        QList<QQuickItem *> all;
+        visibleItems(m_window->contentItem(), all);
+
+        // Every text is vertical Mongolian drawn with glyphs the font has. The only horizontal
+        // texts are the title, the times and the icon glyphs.
+        int mongolTexts = 0;
+        for (QQuickItem *i : all) {
+            if (auto *text = qobject_cast<MongolText *>(i)) {
+                if (text->text().isEmpty())
+                    continue;
+                ++mongolTexts;
+                const QRawFont raw = QRawFont::fromFont(text->font());
+                for (const QChar c : text->text()) {
+                    if (c.isSpace())
+                        continue;
+                    QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("U+%1 missing in %2")
+                                                                  .arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(text->objectName())));
+                }
+            } else if (QByteArray(i->metaObject()->className()) == "QQuickText") {
+                const QString t = i->property("text").toString();
+                const QFont font = i->property("font").value<QFont>();
+                const bool icon = font.family() == QLatin1String("Material Icons");
+                const bool time = QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(t).hasMatch();
+                QVERIFY2(icon || time || t == QLatin1String("Varuno") || t.isEmpty(), qPrintable(t));
+                if (icon && !t.isEmpty())
+                    QVERIFY2(QRawFont::fromFont(font).supportsCharacter(t.at(0)), qPrintable(i->objectName()));
+            }
+        }
+        QVERIFY(mongolTexts >= 6);
+
+        // The parts of the frame do not overlap one another, and neither do the queue's rows
+        // nor the texts on the rail.
+        const QRectF rail = sceneRect(item(QStringLiteral("rail")));
+        const QRectF bar = sceneRect(item(QStringLiteral("playingBar")));
+        const QRectF appBar = sceneRect(item(QStringLiteral("tesmarAppBar")));
+        QVERIFY(!rail.intersects(bar) && !rail.intersects(appBar) && !appBar.intersects(bar));
+        QList<QRectF> rows;
+        for (QQuickItem *i : all) {
+            if (i->objectName().startsWith(QLatin1String("queueRow_")))
+                rows << sceneRect(i);
+        }
+        QVERIFY(rows.size() >= 3);
+        for (int a = 0; a < rows.size(); ++a) {
+            for (int b = a + 1; b < rows.size(); ++b)
+                QVERIFY(!rows[a].adjusted(0.5, 0.5, -0.5, -0.5).intersects(rows[b]));
+        }
+        const QRectF name = sceneRect(item(QStringLiteral("railSongName")));
+        const QRectF singer = sceneRect(item(QStringLiteral("railSingerName")));
+        QVERIFY(!name.intersects(singer));
+        QVERIFY(name.width() > 0 && singer.width() > 0);
+        QVERIFY(rail.contains(name) && rail.contains(singer));
+        // The panel stays inside the window, above the bar.
+        const QRectF popup = sceneRect(panel);
+        QVERIFY(QRectF(QPointF(0, 0), m_window->size()).contains(popup));
+        QVERIFY(popup.bottom() <= bar.top());
+
+    }
+};
+
+QTEST_MAIN(TestScreenshot)
+#include "tst_screenshot.moc"
