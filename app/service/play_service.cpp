@@ -27,7 +27,7 @@
 Q_LOGGING_CATEGORY(lcPlay, "varuno.play")
 
 namespace {
-// Makes an audio player: the runner's plug-in when there is one, else libmpv directly.
+// Makes the audio player on libmpv with the configured output.
 class PlayerFactory
 {
 public:

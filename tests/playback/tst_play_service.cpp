@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(toString(play->playMode()), toString(PlayMode::loop));
         QCOMPARE(play->volume(), 1.0);
         QCOMPARE(play->duration(), 300000);
-        QVERIFY(!audioHandler->mediaItem() || audioHandler->mediaItem()->id.isEmpty() || true);
+        QVERIFY(!audioHandler->mediaItem()); // the placeholder is never published
     }
 
     void aClickPlaysTheSongAndPublishesIt()
