@@ -1,8 +1,8 @@
-#include "char_convertor.h"
+#include "ime_input/char_convertor.h"
 
-#include "converters.h"
-#include "db.h"
-#include "shape_util.h"
+#include "ime_input/converters.h"
+#include "ime_input/db.h"
+#include "ime_input/shape_util.h"
 
 namespace ime {
 

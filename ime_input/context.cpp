@@ -1,4 +1,4 @@
-#include "context.h"
+#include "ime_input/context.h"
 
 namespace ime {
 

@@ -1,4 +1,4 @@
-#include "converters.h"
+#include "ime_input/converters.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "context.h"
+#include "ime_input/context.h"
 
 #include <QChar>
 #include <QList>

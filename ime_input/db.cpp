@@ -1,6 +1,6 @@
-#include "db.h"
+#include "ime_input/db.h"
 
-#include "shape_util.h"
+#include "ime_input/shape_util.h"
 
 #include <QCoreApplication>
 #include <QDir>

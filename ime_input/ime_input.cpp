@@ -1,6 +1,6 @@
-#include "ime_input.h"
+#include "ime_input/ime_input.h"
 
-#include "char_convertor.h"
+#include "ime_input/char_convertor.h"
 
 #include <algorithm>
 #include <chrono>

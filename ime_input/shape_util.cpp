@@ -1,4 +1,4 @@
-#include "shape_util.h"
+#include "ime_input/shape_util.h"
 
 #include <array>
 

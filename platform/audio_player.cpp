@@ -1,1 +1,1 @@
-#include "audio_player.h"
+#include "platform/audio_player.h"

@@ -1,1 +1,1 @@
-#include "credential_store.h"
+#include "platform/credential_store.h"

@@ -1,4 +1,4 @@
-#include "keychain_credential_store.h"
+#include "platform/keychain_credential_store.h"
 
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credential_store.h"
+#include "platform/credential_store.h"
 
 // Secrets in the desktop's keyring through QtKeychain (Secret Service on Linux).
 // Never falls back to a file: without a keyring every operation reports Unavailable.

@@ -1,6 +1,6 @@
-#include "mpris_media_session.h"
+#include "platform/mpris_media_session.h"
 
-#include "media_session_handler.h"
+#include "platform/media_session_handler.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "media_session_handler.h"
+#include "platform/media_session_handler.h"
 
 // The system media session on Linux: an MPRIS 2 player on the session bus, so that media
 // keys, desktop now-playing widgets and playerctl drive the program.

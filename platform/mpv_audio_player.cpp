@@ -1,4 +1,4 @@
-#include "mpv_audio_player.h"
+#include "platform/mpv_audio_player.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>

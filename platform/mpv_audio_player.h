@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio_player.h"
+#include "platform/audio_player.h"
 
 struct mpv_handle;
 

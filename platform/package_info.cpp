@@ -1,4 +1,4 @@
-#include "package_info.h"
+#include "platform/package_info.h"
 
 QString PackageInfo::appName() const
 {

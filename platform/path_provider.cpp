@@ -1,4 +1,4 @@
-#include "path_provider.h"
+#include "platform/path_provider.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "sqlite_plugin.h"
+#include "platform/sqlite_plugin.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

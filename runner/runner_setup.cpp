@@ -1,13 +1,13 @@
-#include "runner_setup.h"
+#include "runner/runner_setup.h"
 
-#include "keychain_credential_store.h"
-#include "mpris_media_session.h"
-#include "package_info.h"
-#include "path_provider.h"
-#include "plugin_registry.h"
-#include "sqlite_plugin.h"
-#include "url_opener.h"
-#include "window_frame.h"
+#include "platform/keychain_credential_store.h"
+#include "platform/mpris_media_session.h"
+#include "platform/package_info.h"
+#include "platform/path_provider.h"
+#include "platform/plugin_registry.h"
+#include "platform/sqlite_plugin.h"
+#include "platform/url_opener.h"
+#include "platform/window_frame.h"
 
 #include <QGuiApplication>
 #include <QQuickView>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "album_detail_bo.h"
-#include "base_api_provider.h"
-#include "me_album_bo.h"
+#include "bo/album_detail_bo.h"
+#include "api/base_api_provider.h"
+#include "bo/me_album_bo.h"
 
 class AlbumProvider : public BaseApiProvider
 {

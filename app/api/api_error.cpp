@@ -1,4 +1,4 @@
-#include "api_error.h"
+#include "api/api_error.h"
 
 ApiError ApiError::http200(int code, QString message)
 {

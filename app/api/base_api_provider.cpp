@@ -1,14 +1,14 @@
-#include "base_api_provider.h"
+#include "api/base_api_provider.h"
 
-#include "app_config.h"
-#include "app_strings.h"
-#include "get_util.h"
-#include "package_info.h"
-#include "plugin_registry.h"
-#include "shared_util.h"
-#include "toast_util.h"
-#include "url_opener.h"
-#include "user_util.h"
+#include "main/app_config.h"
+#include "main/app_strings.h"
+#include "util/get_util.h"
+#include "platform/package_info.h"
+#include "platform/plugin_registry.h"
+#include "util/shared_util.h"
+#include "util/toast_util.h"
+#include "platform/url_opener.h"
+#include "util/user_util.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcApi, "varuno.api")
 
@@ -95,7 +96,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     Answer answer;
     QPointer<BaseApiProvider> self(this);
 
-    // 1. Sign-in gate.
+    // The sign-in gate.
     if (needForceLogin(path) && !UserUtil::instance()->isLogin()) {
         co_await showSignIn();
         if (!self || !UserUtil::instance()->isLogin()) {
@@ -104,7 +105,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         }
     }
 
-    // 2-3. Common fields, in their order; the caller's own keys keep their places.
+    // Common fields, in their order; the caller's own keys keep their places.
     body.set(QStringLiteral("deviceid"), SharedUtil::getDeviceId());
     body.set(QStringLiteral("platform"), platform());
     body.set(QStringLiteral("appversion"), appVersion());
@@ -119,7 +120,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     if (!userId.isEmpty())
         body.set(QStringLiteral("userid"), userId);
 
-    // 4. One JSON POST.
+    // One JSON POST.
     QUrl url = m_baseUrl;
     url.setPath(url.path() + path);
     QNetworkRequest request(url);
@@ -130,11 +131,28 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     qCDebug(lcApi) << "POST" << path;
     QNetworkReply *reply = network()->post(request, bytes);
+    // The transfer timeout only notices silence; a server trickling bytes would hold the
+    // call open for ever, so the whole call has its own limit.
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply, [reply, &timedOut] {
+        timedOut = true;
+        reply->abort();
+    });
+    limit.start(timeoutMs);
     auto watched = qCoro(reply);
     co_await watched.waitForFinished();
+    limit.stop();
     reply->deleteLater();
+    if (timedOut) {
+        ApiError e = ApiError::httpNot200(-1, QStringLiteral("no complete answer within %1 ms").arg(timeoutMs));
+        e.context = path;
+        answer.error = e;
+        co_return answer;
+    }
 
-    // 5. The answer envelope.
+    // The answer envelope.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     auto fail = [&](ApiError e) {
         e.context = path;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api_error.h"
-#include "request_body.h"
-#include "result.h"
+#include "api/api_error.h"
+#include "api/request_body.h"
+#include "bo/result.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

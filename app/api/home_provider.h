@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base_api_provider.h"
-#include "home_module.h"
+#include "api/base_api_provider.h"
+#include "bo/home_module.h"
 
 class HomeProvider : public BaseApiProvider
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry.h"
+#include "main/registry.h"
 
 // Endpoint groups are registered on first use and kept for the whole run.
 template<typename T>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base_api_provider.h"
-#include "search_bo.h"
+#include "api/base_api_provider.h"
+#include "bo/search_bo.h"
 
 class SearchProvider : public BaseApiProvider
 {

@@ -1,4 +1,4 @@
-#include "singer_provider.h"
+#include "api/singer_provider.h"
 
 // Every argument of a co_await call is a named value: GCC 12 destroys temporaries in a
 // co_await expression twice.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base_api_provider.h"
-#include "singer_detail_bo.h"
+#include "api/base_api_provider.h"
+#include "bo/singer_detail_bo.h"
 
 class SingerProvider : public BaseApiProvider
 {

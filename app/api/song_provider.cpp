@@ -1,6 +1,6 @@
-#include "song_provider.h"
+#include "api/song_provider.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base_api_provider.h"
-#include "song_bo.h"
+#include "api/base_api_provider.h"
+#include "bo/song_bo.h"
 
 class SongProvider : public BaseApiProvider
 {

@@ -1,6 +1,6 @@
-#include "user_provider.h"
+#include "api/user_provider.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 // Every argument of a co_await call is a named value: GCC 12 destroys temporaries in a
 // co_await expression twice.

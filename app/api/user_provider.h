@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base_api_provider.h"
-#include "song_bo.h"
-#include "user_bo.h"
-#include "vip_record_bo.h"
+#include "api/base_api_provider.h"
+#include "bo/song_bo.h"
+#include "bo/user_bo.h"
+#include "bo/vip_record_bo.h"
 
 class UserProvider : public BaseApiProvider
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base_api_provider.h"
-#include "version_bo.h"
+#include "api/base_api_provider.h"
+#include "bo/version_bo.h"
 
 class VersionProvider : public BaseApiProvider
 {

@@ -1,6 +1,6 @@
-#include "album_bo.h"
+#include "bo/album_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<AlbumBo> AlbumBo::fromJson(const QJsonObject &json)
 {

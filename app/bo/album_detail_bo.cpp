@@ -1,6 +1,6 @@
-#include "album_detail_bo.h"
+#include "bo/album_detail_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<AlbumDetailBo> AlbumDetailBo::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "album_bo.h"
-#include "song_bo.h"
+#include "bo/album_bo.h"
+#include "bo/song_bo.h"
 
 #include <QList>
 

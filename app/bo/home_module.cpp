@@ -1,6 +1,6 @@
-#include "home_module.h"
+#include "bo/home_module.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 QString toString(HomeModuleType type)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module_item_bo.h"
+#include "bo/module_item_bo.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 #include <QJsonDocument>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "jump_bo.h"
+#include "bo/jump_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<JumpBo> JumpBo::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
-#include "login_tcp_bo.h"
+#include "bo/login_tcp_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<LoginTcpBo> LoginTcpBo::fromJson(const QJsonObject &json)
 {

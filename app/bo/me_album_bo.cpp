@@ -1,6 +1,6 @@
-#include "me_album_bo.h"
+#include "bo/me_album_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<MeAlbumBo> MeAlbumBo::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "album_bo.h"
-#include "user_bo.h"
+#include "bo/album_bo.h"
+#include "bo/user_bo.h"
 
 #include <QList>
 

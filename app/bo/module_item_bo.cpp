@@ -1,6 +1,6 @@
-#include "module_item_bo.h"
+#include "bo/module_item_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<ModuleItemBo> ModuleItemBo::fromJson(const QJsonObject &json)
 {

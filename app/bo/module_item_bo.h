@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jump_bo.h"
+#include "bo/jump_bo.h"
 
 // One item of a home block: a banner picture, a singer, an album or a song tile.
 class ModuleItemBo

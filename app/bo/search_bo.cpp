@@ -1,6 +1,6 @@
-#include "search_bo.h"
+#include "bo/search_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<SearchBo> SearchBo::fromJson(const QJsonObject &json)
 {

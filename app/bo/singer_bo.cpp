@@ -1,6 +1,6 @@
-#include "singer_bo.h"
+#include "bo/singer_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<SingerBo> SingerBo::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
-#include "singer_detail_bo.h"
+#include "bo/singer_detail_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<SingerDetailBo> SingerDetailBo::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "singer_bo.h"
-#include "song_bo.h"
+#include "bo/singer_bo.h"
+#include "bo/song_bo.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "song_bo.h"
+#include "bo/song_bo.h"
 
-#include "download_do.h"
-#include "json_reader.h"
-#include "playing_do.h"
+#include "do/download_do.h"
+#include "bo/json_reader.h"
+#include "do/playing_do.h"
 
 namespace {
 // Reads the fields a song and a song detail share.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "bo/result.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

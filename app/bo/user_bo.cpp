@@ -1,6 +1,6 @@
-#include "user_bo.h"
+#include "bo/user_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<UserBo> UserBo::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
-#include "version_bo.h"
+#include "bo/version_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<VersionBo> VersionBo::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
-#include "vip_record_bo.h"
+#include "bo/vip_record_bo.h"
 
-#include "json_reader.h"
+#include "bo/json_reader.h"
 
 Result<VipRecordBo> VipRecordBo::fromJson(const QJsonObject &json)
 {

@@ -13,7 +13,6 @@ target_sources(App PRIVATE
   component/window_controls.h component/window_controls.cpp
   page/download_actions.h page/download_actions.cpp
 )
-target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/controller ${CMAKE_CURRENT_SOURCE_DIR}/page)
 
 set_source_files_properties(component/FrameIcons.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 qt_target_qml_sources(App QML_FILES

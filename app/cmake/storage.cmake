@@ -6,5 +6,3 @@ target_sources(App PRIVATE
   service/file_downloader.h service/file_downloader.cpp
   service/download_service.h service/download_service.cpp
 )
-target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/db ${CMAKE_CURRENT_SOURCE_DIR}/do
-  ${CMAKE_CURRENT_SOURCE_DIR}/service)

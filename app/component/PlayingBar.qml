@@ -9,7 +9,13 @@ Rectangle {
     id: bar
     objectName: "playingBar"
     readonly property bool shown: Window.width > Window.height
-    readonly property var modeGlyphs: [Icons.repeatAll, Icons.repeatOne, Icons.shuffle]
+    function modeGlyph(mode) {
+        switch (mode) {
+        case PlayMode.single: return Icons.repeatOne
+        case PlayMode.random: return Icons.shuffle
+        default: return Icons.repeatAll
+        }
+    }
 
     height: shown ? 60 : 0
     visible: shown
@@ -99,7 +105,7 @@ Rectangle {
         Item { Layout.preferredWidth: 10 }
         IconButton {
             objectName: "modeButton"
-            glyph: bar.modeGlyphs[PlayService.playMode] || Icons.repeatAll
+            glyph: bar.modeGlyph(PlayService.playMode)
             size: 16
             color: Theme.hint
             onClicked: PlayService.changeMode()

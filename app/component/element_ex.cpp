@@ -1,4 +1,4 @@
-#include "element_ex.h"
+#include "component/element_ex.h"
 
 #include <QQuickItem>
 

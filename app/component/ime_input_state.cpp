@@ -1,6 +1,6 @@
-#include "ime_input_state.h"
+#include "component/ime_input_state.h"
 
-#include "element_ex.h"
+#include "component/element_ex.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ime_input.h"
+#include "ime_input/ime_input.h"
 
 #include <QObject>
 #include <QPointF>

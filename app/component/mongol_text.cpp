@@ -1,4 +1,4 @@
-#include "mongol_text.h"
+#include "component/mongol_text.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "mouse_wheel_horizontal_dispatcher.h"
+#include "component/mouse_wheel_horizontal_dispatcher.h"
 
 #include <QDateTime>
 #include <QWheelEvent>

@@ -1,7 +1,7 @@
-#include "window_controls.h"
+#include "component/window_controls.h"
 
-#include "plugin_registry.h"
-#include "window_frame.h"
+#include "platform/plugin_registry.h"
+#include "platform/window_frame.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

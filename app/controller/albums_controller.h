@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of an album group's screen; the id names the group.
 class AlbumsController : public BaseController

@@ -1,6 +1,6 @@
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
-#include "user_util.h"
+#include "util/user_util.h"
 
 #include <QLoggingCategory>
 #include <QMultiHash>

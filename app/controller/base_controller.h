@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry.h"
+#include "main/registry.h"
 
 #include <QHash>
 #include <QList>
@@ -14,8 +14,14 @@
 #include <qcorotask.h>
 #include <type_traits>
 
+namespace LoadStatusEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(LoadStatus)
 enum class LoadStatus { loading, success, empty, error };
-// "loading", "success", "empty" or "error": the form the views compare against.
+Q_ENUM_NS(LoadStatus)
+}
+using LoadStatus = LoadStatusEnum::LoadStatus;
+// "loading", "success", "empty" or "error": the form the log shows.
 QString toString(LoadStatus status);
 
 // Base of every page controller: the loaded value with its load state, the life cycle the
@@ -26,7 +32,7 @@ class BaseController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("controllers are created by their routes and dialogs")
     Q_PROPERTY(QVariant value READ value NOTIFY stateChanged)
-    Q_PROPERTY(QString status READ statusText NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatusEnum::LoadStatus status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY stateChanged)
 public:
     explicit BaseController(QObject *parent = nullptr);
@@ -34,7 +40,6 @@ public:
 
     QVariant value() const { return m_value; }
     LoadStatus status() const { return m_status; }
-    QString statusText() const { return toString(m_status); }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     QString errorText() const { return m_errorMessage.value_or(QString()); }
 

@@ -1,10 +1,10 @@
-#include "jump_bo_ext.h"
+#include "controller/jump_bo_ext.h"
 
-#include "pages.h"
-#include "play_service.h"
-#include "plugin_registry.h"
-#include "url_opener.h"
-#include "user_util.h"
+#include "main/pages.h"
+#include "service/play_service.h"
+#include "platform/plugin_registry.h"
+#include "platform/url_opener.h"
+#include "util/user_util.h"
 
 #include <QLoggingCategory>
 
@@ -38,7 +38,7 @@ void to(VarunoPage page, const std::optional<QString> &id = std::nullopt)
 }
 }
 
-void JumpBoExt::jump(const JumpBo &target)
+void JumpBoExt::jump(const JumpBo &target, PlayService *play)
 {
     if (isSet(target.newsong))
         to(VarunoPage::newSong);
@@ -52,8 +52,8 @@ void JumpBoExt::jump(const JumpBo &target)
         to(VarunoPage::albums, target.groupid);
     if (isSet(target.albumid))
         to(VarunoPage::album, target.albumid);
-    if (isSet(target.songid))
-        PlayService::instance()->playWithSongId(*target.songid);
+    if (isSet(target.songid) && play)
+        play->playWithSongId(*target.songid);
     if (isSet(target.weburl))
         openWebPage(*target.weburl);
     if (isSet(target.url)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of the personal tab.
 class MeController : public BaseController

@@ -1,11 +1,11 @@
-#include "navigation.h"
+#include "controller/navigation.h"
 
-#include "app_config.h"
-#include "base_controller.h"
-#include "pages.h"
-#include "plugin_registry.h"
-#include "router.h"
-#include "url_opener.h"
+#include "main/app_config.h"
+#include "controller/base_controller.h"
+#include "main/pages.h"
+#include "platform/plugin_registry.h"
+#include "main/router.h"
+#include "platform/url_opener.h"
 
 #include <QQmlEngine>
 

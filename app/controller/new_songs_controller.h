@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of the new-songs screen.
 class NewSongsController : public BaseController

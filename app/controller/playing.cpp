@@ -1,4 +1,4 @@
-#include "playing.h"
+#include "controller/playing.h"
 
 #include <QQmlEngine>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "download_service.h"
-#include "lrc_service.h"
-#include "play_service.h"
-#include "seek_bar_controller.h"
+#include "service/download_service.h"
+#include "service/lrc_service.h"
+#include "service/play_service.h"
+#include "service/seek_bar_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of one singer's screen; the id names the singer.
 class SingerController : public BaseController

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of the singer list.
 class SingersController : public BaseController

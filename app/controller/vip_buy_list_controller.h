@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of the membership purchase list.
 class VipBuyListController : public BaseController

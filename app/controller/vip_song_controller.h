@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_controller.h"
+#include "controller/base_controller.h"
 
 // State of a membership package's songs; the id names the package.
 class VipSongController : public BaseController

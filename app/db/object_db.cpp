@@ -1,7 +1,7 @@
-#include "object_db.h"
+#include "db/object_db.h"
 
-#include "path_provider.h"
-#include "plugin_registry.h"
+#include "platform/path_provider.h"
+#include "platform/plugin_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,10 +20,9 @@ const QString timeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
 ObjectDb::ObjectDb(QObject *parent) : QObject(parent) {}
 
-ObjectDb *ObjectDb::instance()
+ObjectDb::~ObjectDb()
 {
-    static ObjectDb *self = new ObjectDb();
-    return self;
+    close();
 }
 
 bool ObjectDb::fail(const QString &what)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "download_do.h"
-#include "playing_do.h"
+#include "do/download_do.h"
+#include "do/playing_do.h"
 
 #include <QHash>
 #include <QList>
@@ -31,7 +31,8 @@ class ObjectDb : public QObject
     Q_OBJECT
 public:
     static constexpr int schemaVersion = 1;
-    static ObjectDb *instance();
+    explicit ObjectDb(QObject *parent = nullptr);
+    ~ObjectDb() override;
 
     // Opens (creating when absent) the database in the application-support folder, or at
     // the given path. Refuses a file written by a newer version. Returns false with error().
@@ -72,7 +73,6 @@ public:
     bool deleteAllPlaying();
 
 private:
-    explicit ObjectDb(QObject *parent = nullptr);
     bool exec(const QString &sql);
     bool fail(const QString &what);
     DownloadRef managed(const DownloadDo &row);

@@ -1,6 +1,6 @@
-#include "download_do.h"
+#include "do/download_do.h"
 
-#include "song_bo.h"
+#include "bo/song_bo.h"
 
 DownloadDo::DownloadDo(QString id, QString ids, QString name, QString singer, QString path, QString cover,
                        int state, QDateTime createTime, std::optional<QString> lrc)

@@ -1,6 +1,6 @@
-#include "playing_do.h"
+#include "do/playing_do.h"
 
-#include "song_bo.h"
+#include "bo/song_bo.h"
 
 PlayingDo::PlayingDo(QString id, QString ids, QString name, QString singer, std::optional<bool> vip)
     : m_id(std::move(id)), m_ids(std::move(ids)), m_name(std::move(name)), m_singer(std::move(singer)), m_vip(vip)

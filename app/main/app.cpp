@@ -1,27 +1,27 @@
-#include "app.h"
+#include "main/app.h"
 
-#include "plugin_registry.h"
-#include "registry.h"
-#include "pages.h"
-#include "shared_util.h"
-#include "window_frame.h"
-
-#include "db.h"
-#include "download_service.h"
-#include "lrc_service.h"
-#include "play_service.h"
-#include "object_db.h"
-#include "mpris_media_session.h"
-#include "varuno_audio_handler.h"
-#include "image_cache.h"
+#include "ime_input/db.h"
+#include "main/app_link.h"
+#include "main/pages.h"
+#include "platform/mpris_media_session.h"
+#include "platform/plugin_registry.h"
+#include "platform/window_frame.h"
+#include "service/download_service.h"
+#include "service/varuno_audio_handler.h"
+#include "util/image_cache.h"
+#include "util/shared_util.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
+
+// Generated with the QML module; naming it links the registration into every program.
+void qml_register_types_Varuno();
 
 Q_LOGGING_CATEGORY(lcApp, "varuno.app")
 
@@ -36,25 +36,24 @@ void step(const char *name)
     trace() << QString::fromLatin1(name);
     qCDebug(lcApp) << "start-up:" << name;
 }
+
+void openLink(const AppLink &link)
+{
+    qCInfo(lcApp).noquote() << "opening" << link.text;
+    Pages::to(link.page, link.params);
 }
+}
+
+App::App(QQuickView *view, ServicesConfig config)
+    : m_view(view), m_services(std::make_unique<Services>(std::move(config)))
+{
+}
+
+App::~App() = default;
 
 QStringList App::startupTrace()
 {
     return trace();
-}
-
-void App::registerServices()
-{
-    step("services");
-    // The download service at once (it starts its own work), the play queue and lyrics
-    // services lazily, in that order.
-    auto &registry = Registry::instance();
-    if (!registry.isRegistered<DownloadService>())
-        registry.put(new DownloadService());
-    if (!registry.isRegistered<PlayService>())
-        registry.lazyPut<PlayService>([] { return new PlayService(); });
-    if (!registry.isRegistered<LrcService>())
-        registry.lazyPut<LrcService>([] { return new LrcService(); });
 }
 
 void App::loadFonts()
@@ -72,11 +71,14 @@ void App::loadFonts()
     QGuiApplication::setFont(font);
 }
 
-void App::prepareRootView(QQuickView *view)
+void App::prepareRootView(QQuickView *view, Services *services)
 {
+    volatile auto registration = &qml_register_types_Varuno;
+    Q_UNUSED(registration)
     loadFonts();
     static ImageCacheFactory imageCache;
     view->engine()->setNetworkAccessManagerFactory(&imageCache);
+    services->attach(view->engine());
     QLocale::setDefault(QLocale(QLocale::Mongolian, QLocale::MongolianScript, QLocale::China));
     view->engine()->setUiLanguage(QStringLiteral("mn_CN"));
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -85,33 +87,33 @@ void App::prepareRootView(QQuickView *view)
     Pages::install();
 }
 
-QCoro::Task<> App::entry(QQuickView *view)
+QCoro::Task<> App::entry(std::optional<AppLink> link)
 {
     trace().clear();
+    QQuickView *view = m_view;
 
-    // 1. The toolkit binding: QML types and import path ready before anything else runs.
+    // The toolkit binding: QML types and import path ready before anything else runs.
     step("binding");
-    App::prepareRootView(view);
+    prepareRootView(view, m_services.get());
 
-    // 2. The local object database.
+    // The local object database.
     step("objectDatabase");
-    if (!ObjectDb::instance()->isOpen() && !ObjectDb::instance()->open())
-        qCCritical(lcApp).noquote() << "the local database is unavailable:" << ObjectDb::instance()->error();
+    m_services->openDatabase();
 
-    // 3. The system media session and its audio handler.
+    // The system media session and its audio handler.
     step("mediaSession");
-    if (!audioHandler)
-        audioHandler = new VarunoAudioHandler(qApp);
     if (auto *session = PluginRegistry::get<MprisMediaSession>(QString::fromLatin1(PluginName::mediaSession)))
-        session->start(audioHandler);
+        session->start(m_services->audioHandler());
 
-    // 4. The key-value store.
+    // The key-value store.
     step("keyValueStore");
     if (!SharedUtil::isOpen())
         SharedUtil::open();
 
-    // 5. The root object; services are registered before its first route is built.
-    registerServices();
+    // The root object; the download service starts before its first route is built, the
+    // play queue and lyrics services wait for their first use.
+    step("services");
+    m_services->downloads();
     step("rootView");
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Varuno/main/MyApp.qml")));
     if (view->status() == QQuickView::Error) {
@@ -119,27 +121,32 @@ QCoro::Task<> App::entry(QQuickView *view)
             qCCritical(lcApp) << e.toString();
     }
 
-    // 6. The input method's dictionary opens without holding up the first frames. Its
+    // The input method's dictionary opens without holding up the first frames. Its
     // connection belongs to this thread, so the work is queued rather than moved away.
     step("dictionary");
     QTimer::singleShot(0, qApp, [] { ime::db().init(); });
 
-    // 7. Size, centre and show the window once it is ready, never before.
+    // Size, centre and show the window once it is ready, never before; a link's screen
+    // opens over the first one after that.
     step("waitForWindow");
     auto *frame = PluginRegistry::get<WindowFrame>(QString::fromLatin1(PluginName::windowFrame));
     if (!frame) {
         qCCritical(lcApp) << "no window frame plug-in; showing the window directly";
         view->resize(windowWidth, windowHeight);
         view->show();
+        if (link)
+            openLink(*link);
         co_return;
     }
-    frame->waitUntilReadyToShow([frame] {
+    frame->waitUntilReadyToShow([frame, link] {
         step("windowShown");
         const QSize size(windowWidth, windowHeight);
         frame->setMinimumSize(size);
         frame->setSize(size);
         frame->center();
         frame->show();
+        if (link)
+            openLink(*link);
     });
     co_return;
 }

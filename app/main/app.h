@@ -1,27 +1,41 @@
 #pragma once
 
+#include "main/app_link.h"
+#include "main/services.h"
+
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <qcorotask.h>
 
 class QQuickView;
 
-// The application library's entry and its start-up sequence.
+// The application: its start-up sequence on the runner's window and the services it owns.
+// Deleting it (after the window) deletes the services in reverse order of creation.
 class App
 {
 public:
-    // Runs start-up on the runner's hidden window; completes when start-up is done.
-    static QCoro::Task<> entry(QQuickView *view);
+    explicit App(QQuickView *view, ServicesConfig config = {});
+    ~App();
 
-    // The steps start-up went through, in order (read by tests and the log).
+    // Runs start-up on the hidden window; completes when start-up is done. A link given
+    // here opens its screen over the first one once the window is shown.
+    QCoro::Task<> entry(std::optional<AppLink> link = std::nullopt);
+    Services &services() { return *m_services; }
+
+    // The steps the last start-up went through, in order (read by tests and the log).
     static QStringList startupTrace();
 
-    // What the root object sets up before its first route: services of the whole run.
-    static void registerServices();
-    // The route table, title, locale and QML import path of the root object.
-    static void prepareRootView(QQuickView *view);
+    // The root object's setting: QML types, fonts, import path, title, route table, and the
+    // services the QML singletons come from.
+    static void prepareRootView(QQuickView *view, Services *services);
     // The two Mongolian font families, made the application's default.
     static void loadFonts();
 
     static constexpr int windowWidth = 880;
     static constexpr int windowHeight = 670;
+
+private:
+    QQuickView *m_view;
+    std::unique_ptr<Services> m_services;
 };

@@ -1,4 +1,4 @@
-#include "app_strings.h"
+#include "main/app_strings.h"
 
 #include <QQmlEngine>
 

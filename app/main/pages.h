@@ -1,14 +1,19 @@
 #pragma once
 
-#include "router.h"
+#include "main/router.h"
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
 
+namespace VarunoPageEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(VarunoPage)
 // One value per route of the table, in the table's order.
 enum class VarunoPage {
     tabHome,
@@ -25,13 +30,22 @@ enum class VarunoPage {
     album,
     scanHelp,
 };
+Q_ENUM_NS(VarunoPage)
+}
+using VarunoPage = VarunoPageEnum::VarunoPage;
 QString routeOf(VarunoPage page);
 std::optional<VarunoPage> pageOfRoute(const QString &route);
 // "VarunoPage." followed by the value's name.
 QString toString(VarunoPage page);
 
-// The four destinations of the navigation rail, in rail order.
+namespace VarunoTabEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(VarunoTab)
+// The four destinations of the navigation rail, in rail order; the value is the position.
 enum class VarunoTab { home, search, download, me };
+Q_ENUM_NS(VarunoTab)
+}
+using VarunoTab = VarunoTabEnum::VarunoTab;
 int railPosition(VarunoTab tab);
 VarunoPage pageOf(VarunoTab tab);
 std::optional<VarunoTab> tabAtPosition(int position);

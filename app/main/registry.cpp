@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "main/registry.h"
 
 #include <QLoggingCategory>
 

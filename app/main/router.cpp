@@ -1,7 +1,7 @@
-#include "router.h"
+#include "main/router.h"
 
-#include "base_controller.h"
-#include "registry.h"
+#include "controller/base_controller.h"
+#include "main/registry.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

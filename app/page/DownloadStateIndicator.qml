@@ -5,18 +5,17 @@ import Varuno
 Item {
     id: indicator
     objectName: "downloadState"
-    // 0 waiting, 1 downloading, 2 done, 3 failed.
-    property int downloadState: 0
+    property int downloadState: DownloadState.willDownload
     // The state in words: "preparing", "37%", "done" or "failed".
-    readonly property string shownText: downloadState === 0 ? "preparing"
-                                      : downloadState === 1 ? Math.floor(DownloadService.progress * 100) + "%"
-                                      : downloadState === 2 ? "done" : "failed"
+    readonly property string shownText: downloadState === DownloadState.willDownload ? "preparing"
+                                      : downloadState === DownloadState.downloading ? Math.floor(DownloadService.progress * 100) + "%"
+                                      : downloadState === DownloadState.didDownload ? "done" : "failed"
     implicitWidth: Math.max(preparing.visible ? preparing.width : 0, 20, percent.implicitWidth)
-    implicitHeight: downloadState === 0 ? preparing.height : (downloadState === 1 ? percent.implicitHeight : 20)
+    implicitHeight: downloadState === DownloadState.willDownload ? preparing.height : (downloadState === DownloadState.downloading ? percent.implicitHeight : 20)
 
     MongolText {
         id: preparing
-        visible: indicator.downloadState === 0
+        visible: indicator.downloadState === DownloadState.willDownload
         anchors.horizontalCenter: parent.horizontalCenter
         text: Strings.text("preparing")
         height: Math.min(naturalHeight, 120)
@@ -25,7 +24,7 @@ Item {
     }
     Text {
         id: percent
-        visible: indicator.downloadState === 1
+        visible: indicator.downloadState === DownloadState.downloading
         anchors.horizontalCenter: parent.horizontalCenter
         text: indicator.shownText
         font.pixelSize: 11
@@ -34,9 +33,9 @@ Item {
     Text {
         visible: indicator.downloadState >= 2
         anchors.centerIn: parent
-        text: indicator.downloadState === 2 ? FrameIcons.checkCircle : FrameIcons.cancel
+        text: indicator.downloadState === DownloadState.didDownload ? FrameIcons.checkCircle : FrameIcons.cancel
         font.family: Icons.family
         font.pixelSize: 20
-        color: indicator.downloadState === 2 ? Theme.primary : Theme.error
+        color: indicator.downloadState === DownloadState.didDownload ? Theme.primary : Theme.error
     }
 }

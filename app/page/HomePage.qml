@@ -1,9 +1,10 @@
 import QtQuick
+import Varuno
 
 // The home tab.
 Item {
     property string instanceId
     property string route
-    readonly property int tab: 0
+    readonly property int tab: VarunoTab.home
     objectName: "homePage"
 }

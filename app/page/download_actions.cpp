@@ -1,37 +1,31 @@
-#include "download_actions.h"
+#include "page/download_actions.h"
 
-#include "app_strings.h"
-#include "download_service.h"
-#include "get_util.h"
-#include "play_service.h"
-#include "plugin_registry.h"
-#include "registry.h"
-#include "url_opener.h"
+#include "main/app_strings.h"
+#include "service/download_service.h"
+#include "util/get_util.h"
+#include "service/play_service.h"
+#include "platform/plugin_registry.h"
+#include "main/services.h"
+#include "platform/url_opener.h"
 
 #include <QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QUrl>
-#include "window_controls.h"
+#include "component/window_controls.h"
 
-namespace {
-DownloadService *service()
-{
-    return Registry::instance().find<DownloadService>();
-}
-}
+DownloadActions::DownloadActions(Services *services, QObject *parent) : QObject(parent), m_services(services) {}
 
-DownloadActions *DownloadActions::instance()
+DownloadActions *DownloadActions::create(QQmlEngine *engine, QJSEngine *)
 {
-    static DownloadActions *self = new DownloadActions();
-    return self;
+    // One per engine, made from that engine's services and deleted with it.
+    return new DownloadActions(Services::of(engine));
 }
 
-DownloadActions *DownloadActions::create(QQmlEngine *, QJSEngine *)
+DownloadService *DownloadActions::service() const
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return m_services->downloads();
 }
 
 QStringList DownloadActions::menuKeys(DownloadState state, bool isCurrent, bool mac)
@@ -56,7 +50,7 @@ QVariantList DownloadActions::menuEntries(int state, bool isCurrent) const
     return entries;
 }
 
-std::optional<DownloadDo> DownloadActions::find(const QString &songId)
+std::optional<DownloadDo> DownloadActions::find(const QString &songId) const
 {
     for (const DownloadRef &d : service()->downloads()) {
         if (d->id() == songId)
@@ -71,9 +65,9 @@ void DownloadActions::trigger(const QString &key, const QString &songId)
     if (!row)
         return;
     if (key == QLatin1String("listen")) {
-        PlayService::instance()->play(row->toSongDetail());
+        m_services->play()->play(row->toSongDetail());
     } else if (key == QLatin1String("listen_next")) {
-        PlayService::instance()->insert(row->toSongDetail());
+        m_services->play()->insert(row->toSongDetail());
     } else if (key == QLatin1String("open_in_finder") || key == QLatin1String("open_in_file_explorer")) {
         if (const auto path = DownloadService::getDownloadPath(row->path(), row->ids()))
             openFolder(QFileInfo(*path).absolutePath());
@@ -89,7 +83,7 @@ void DownloadActions::playAll(const QString &songId)
     QList<SongBo> songs;
     for (const DownloadRef &d : service()->downloads())
         songs << d->toSongDetail();
-    PlayService::instance()->setList(songs, songId);
+    m_services->play()->setList(songs, songId);
 }
 
 bool DownloadActions::openDownloadFolder()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download_state.h"
+#include "service/download_state.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +13,8 @@
 class QQmlEngine;
 class QJSEngine;
 class DownloadDo;
+class DownloadService;
+class Services;
 
 // What the downloads screen does with its rows: the menu by state, playing the downloads as
 // the queue, revealing files and the folder, and deleting after the user confirms.
@@ -22,7 +24,7 @@ class DownloadActions : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static DownloadActions *instance();
+    explicit DownloadActions(Services *services, QObject *parent = nullptr);
     static DownloadActions *create(QQmlEngine *, QJSEngine *);
 
     // The menu's keys, in order, for a row in that state; the current song is not offered
@@ -42,7 +44,8 @@ public:
     QCoro::Task<> confirmDelete(QString songId);
 
 private:
-    explicit DownloadActions(QObject *parent = nullptr) : QObject(parent) {}
-    static std::optional<DownloadDo> find(const QString &songId);
+    DownloadService *service() const;
+    std::optional<DownloadDo> find(const QString &songId) const;
     static bool openFolder(const QString &folder);
+    Services *m_services;
 };

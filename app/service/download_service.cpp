@@ -1,11 +1,13 @@
-#include "download_service.h"
+#include "service/download_service.h"
 
-#include "base_api_provider.h"
-#include "file_downloader.h"
-#include "path_provider.h"
-#include "plugin_registry.h"
-#include "providers.h"
-#include "song_provider.h"
+#include "api/base_api_provider.h"
+#include "service/file_downloader.h"
+#include "platform/path_provider.h"
+#include "main/services.h"
+#include "util/download_path.h"
+#include "platform/plugin_registry.h"
+#include "api/providers.h"
+#include "api/song_provider.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -26,18 +28,10 @@ bool fileExists(const std::optional<QString> &path)
     return path && QFileInfo(*path).isFile();
 }
 
-// A path component from the server: separators and control characters cannot move the file.
-QString safeComponent(QString text)
-{
-    for (QChar &c : text) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    }
-    return text;
-}
 }
 
-DownloadService::DownloadService(QObject *parent) : QObject(parent)
+DownloadService::DownloadService(ObjectDb *db, QObject *parent)
+    : QObject(parent), m_db(db), m_model(new DownloadListModel(this))
 {
     onInit();
 }
@@ -62,55 +56,32 @@ SongProvider *DownloadService::songs()
     return provider<SongProvider>();
 }
 
-DownloadService *DownloadService::instance()
+DownloadService *DownloadService::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto &registry = Registry::instance();
-    if (!registry.isRegistered<DownloadService>())
-        registry.put(new DownloadService());
-    return registry.find<DownloadService>();
-}
-
-DownloadService *DownloadService::create(QQmlEngine *, QJSEngine *)
-{
-    auto *self = instance();
-    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    Services *services = Services::of(engine);
+    auto *self = services ? services->downloads() : nullptr;
+    if (self)
+        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
     return self;
 }
 
 std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids)
 {
-    QString downloads;
-    if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
-        downloads = paths->downloadsDir();
-    else
-        downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (downloads.isEmpty())
-        return std::nullopt;
-
-    // The last path segment as written in the address, query and fragment left out.
-    QString rest = address;
-    const int cut = int(rest.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
-    if (cut >= 0)
-        rest.truncate(cut);
-    QString fileName = rest.mid(rest.lastIndexOf(QLatin1Char('/')) + 1);
-    fileName.replace(QLatin1Char(' '), QStringLiteral("%20"));
-
-    const QString home = QFileInfo(QDir::cleanPath(downloads)).absolutePath();
-    const QString folder = home + QStringLiteral("/Music/Varuno");
-    const QString name = safeComponent(ids) + QLatin1Char('-') + safeComponent(fileName);
-    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
-    if (QFileInfo(path).absolutePath() != QDir::cleanPath(folder))
-        return std::nullopt;
-    return path;
+    return DownloadPath::of(address, ids);
 }
 
 void DownloadService::onInit()
 {
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     recoverInterrupted();
     m_subscription = db->subscribeDownloads(this);
     connect(m_subscription, &DownloadsSubscription::changed, this, [this](const QList<DownloadRef> &all) {
         m_downloads = all;
+        QList<DownloadDo> rows;
+        rows.reserve(all.size());
+        for (const DownloadRef &d : all)
+            rows << *d;
+        m_model->sync(rows);
         Q_EMIT downloadsChanged();
         performDownloadIfNeed();
     });
@@ -128,7 +99,7 @@ void DownloadService::recoverInterrupted()
 {
     // A download cut off by the end of the program would otherwise stay "downloading" for
     // ever, untouchable by add and remove: it goes back in line, its partial file removed.
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     for (const DownloadRef &d : db->downloadsNewestFirst()) {
         if (d->state() != int(DownloadState::downloading))
             continue;
@@ -139,19 +110,13 @@ void DownloadService::recoverInterrupted()
     }
 }
 
-QVariantList DownloadService::downloadsForView() const
-{
-    QVariantList out;
-    for (const DownloadRef &d : m_downloads)
-        out << QVariant::fromValue(*d);
-    return out;
-}
 
 void DownloadService::setDownloadingId(const QString &id)
 {
     if (m_downloadingId == id)
         return;
     m_downloadingId = id;
+    m_model->setProgress(m_downloadingId, m_progress);
     Q_EMIT downloadingIdChanged();
 }
 
@@ -160,12 +125,13 @@ void DownloadService::setProgress(double progress)
     if (qFuzzyCompare(m_progress + 1, progress + 1))
         return;
     m_progress = progress;
+    m_model->setProgress(m_downloadingId, m_progress);
     Q_EMIT progressChanged();
 }
 
 bool DownloadService::setState(const DownloadRef &d, DownloadState state)
 {
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     return db->write([&] { return db->setDownloadState(d, int(state)); });
 }
 
@@ -193,7 +159,7 @@ QCoro::Task<std::optional<SongDetailBo>> DownloadService::downloadDetail(QString
 QCoro::Task<> DownloadService::addDownload(QString songId)
 {
     QPointer<DownloadService> self(this);
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     const QList<DownloadRef> found = db->findDownloads(songId);
     if (!found.isEmpty()) {
         const DownloadRef d = found.first();
@@ -218,7 +184,7 @@ QCoro::Task<> DownloadService::addDownload(QString songId)
 
 QCoro::Task<> DownloadService::removeDownload(QString songId)
 {
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     const QList<DownloadRef> found = db->findDownloads(songId);
     if (found.isEmpty())
         co_return;
@@ -260,7 +226,7 @@ QCoro::Task<> DownloadService::performDownloadIfNeed()
 QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
 {
     QPointer<DownloadService> self(this);
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     if (!setState(d, DownloadState::downloading)) {
         // Without a working write the object cannot leave "willDownload"; stop here rather
         // than spin on it.

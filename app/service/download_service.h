@@ -1,12 +1,12 @@
 #pragma once
 
-#include "download_state.h"
-#include "object_db.h"
-#include "song_bo.h"
+#include "service/download_state.h"
+#include "db/object_db.h"
+#include "model/download_list_model.h"
+#include "bo/song_bo.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <qcorotask.h>
@@ -20,15 +20,13 @@ class QJSEngine;
 class DownloadService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList downloads READ downloadsForView NOTIFY downloadsChanged)
+    Q_PROPERTY(RecordListModelBase *downloads READ downloadsModel CONSTANT)
     Q_PROPERTY(QString downloadingId READ downloadingId NOTIFY downloadingIdChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 public:
-    explicit DownloadService(QObject *parent = nullptr);
+    explicit DownloadService(ObjectDb *db, QObject *parent = nullptr);
     ~DownloadService() override;
 
-    // The registry's instance (registered at start-up; created here when it is not).
-    static DownloadService *instance();
     static DownloadService *create(QQmlEngine *, QJSEngine *);
 
     // "<home>/Music/Varuno/<ids>-<file name>", or none without a downloads folder. Names
@@ -42,7 +40,7 @@ public:
     QCoro::Task<std::optional<SongDetailBo>> downloadDetail(QString songId);
 
     const QList<DownloadRef> &downloads() const { return m_downloads; }
-    QVariantList downloadsForView() const;
+    DownloadListModel *downloadsModel() const { return m_model; }
     QString downloadingId() const { return m_downloadingId; }
     double progress() const { return m_progress; }
     int retryCount() const { return m_retryCount; }
@@ -71,6 +69,8 @@ private:
     QCoro::Task<> checkFileDownload();
     SongProvider *songs();
 
+    ObjectDb *m_db;
+    DownloadListModel *m_model;
     QList<DownloadRef> m_downloads;
     QString m_downloadingId;
     double m_progress = 0;

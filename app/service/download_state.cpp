@@ -1,4 +1,4 @@
-#include "download_state.h"
+#include "service/download_state.h"
 
 QString toString(DownloadState state)
 {

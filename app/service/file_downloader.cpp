@@ -1,4 +1,4 @@
-#include "file_downloader.h"
+#include "service/file_downloader.h"
 
 #include <QCoroNetworkReply>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "lrc_service.h"
+#include "service/lrc_service.h"
 
-#include "duration_util.h"
-#include "play_service.h"
-#include "registry.h"
+#include "util/duration_util.h"
+#include "service/play_service.h"
+#include "main/services.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -21,7 +21,7 @@ size_t qHash(const LrcLineBo &line, size_t seed)
     return (qHash(line.timeUs, seed) ^ qHash(line.text, seed));
 }
 
-LrcService::LrcService(QObject *parent) : QObject(parent)
+LrcService::LrcService(PlayService *play, QObject *parent) : QObject(parent), m_play(play)
 {
     onInit();
 }
@@ -31,18 +31,12 @@ LrcService::~LrcService()
     onClose();
 }
 
-LrcService *LrcService::instance()
+LrcService *LrcService::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto &registry = Registry::instance();
-    if (!registry.isRegistered<LrcService>())
-        registry.lazyPut<LrcService>([] { return new LrcService(); });
-    return registry.find<LrcService>();
-}
-
-LrcService *LrcService::create(QQmlEngine *, QJSEngine *)
-{
-    auto *self = instance();
-    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    Services *services = Services::of(engine);
+    auto *self = services ? services->lrc() : nullptr;
+    if (self)
+        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
     return self;
 }
 
@@ -124,7 +118,7 @@ void LrcService::setCurrentLine(const LrcLineBo &line)
 
 void LrcService::onInit()
 {
-    PlayService *play = PlayService::instance();
+    PlayService *play = m_play;
     m_observers << connect(play, &PlayService::currentSongChanged, this,
                            [this, play] { fillLrc(play->currentSong()); });
     fillLrc(play->currentSong());

@@ -28,6 +28,8 @@ public:
 };
 size_t qHash(const LrcLineBo &line, size_t seed = 0);
 
+class PlayService;
+
 // The current song's lyrics as timed lines, and the line being sung.
 class LrcService : public QObject
 {
@@ -35,9 +37,8 @@ class LrcService : public QObject
     Q_PROPERTY(QVariantList lines READ linesForView NOTIFY linesChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentLineChanged)
 public:
-    explicit LrcService(QObject *parent = nullptr);
+    explicit LrcService(PlayService *play, QObject *parent = nullptr);
     ~LrcService() override;
-    static LrcService *instance();
     static LrcService *create(QQmlEngine *, QJSEngine *);
 
     const QList<LrcLineBo> &lines() const { return m_lines; }
@@ -64,4 +65,5 @@ private:
     QList<LrcLineBo> m_lines;
     LrcLineBo m_currentLine;
     QList<QMetaObject::Connection> m_observers;
+    PlayService *m_play;
 };

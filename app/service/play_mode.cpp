@@ -1,4 +1,4 @@
-#include "play_mode.h"
+#include "service/play_mode.h"
 
 QString storedName(PlayMode mode)
 {

@@ -1,22 +1,21 @@
-#include "play_service.h"
+#include "service/play_service.h"
 
-#include "album_provider.h"
-#include "app_config.h"
-#include "app_strings.h"
-#include "download_service.h"
-#include "get_util.h"
-#include "menksoft_converter.h"
-#include "mpv_audio_player.h"
-#include "object_db.h"
-#include "plugin_registry.h"
-#include "providers.h"
-#include "registry.h"
-#include "shared_util.h"
-#include "song_provider.h"
-#include "string_util.h"
-#include "url_opener.h"
-#include "user_util.h"
-#include "varuno_audio_handler.h"
+#include "api/album_provider.h"
+#include "main/app_config.h"
+#include "main/app_strings.h"
+#include "service/download_service.h"
+#include "util/get_util.h"
+#include "util/menksoft_converter.h"
+#include "db/object_db.h"
+#include "platform/plugin_registry.h"
+#include "api/providers.h"
+#include "main/services.h"
+#include "util/shared_util.h"
+#include "api/song_provider.h"
+#include "util/string_util.h"
+#include "platform/url_opener.h"
+#include "util/user_util.h"
+#include "service/varuno_audio_handler.h"
 
 #include <QCoroTimer>
 #include <QLoggingCategory>
@@ -27,16 +26,6 @@
 Q_LOGGING_CATEGORY(lcPlay, "varuno.play")
 
 namespace {
-// Makes the audio player on libmpv with the configured output.
-class PlayerFactory
-{
-public:
-    static AudioPlayer *create(QObject *parent)
-    {
-        return new MpvAudioPlayer(AppConfig::instance()->audioOutput(), parent);
-    }
-};
-
 NowPlayingItem itemFor(const SongBo &song)
 {
     NowPlayingItem item;
@@ -64,13 +53,14 @@ QCoro::Task<> offerMembership()
 }
 }
 
-PlayService::PlayService(QObject *parent) : QObject(parent)
+PlayService::PlayService(const Collaborators &with, QObject *parent)
+    : QObject(parent), m_player(with.player), m_db(with.db), m_downloads(with.downloads), m_session(with.session),
+      m_queueModel(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
 {
     m_playMode = playModeFromStoredName(SharedUtil::getString(SharedKey::playMode, QStringLiteral("loop")))
                      .value_or(PlayMode::loop);
     m_volume = SharedUtil::getDouble();
     m_currentSong = placeholderSong();
-    m_player = PlayerFactory::create(this);
     onInit();
 }
 
@@ -79,18 +69,12 @@ PlayService::~PlayService()
     onClose();
 }
 
-PlayService *PlayService::instance()
+PlayService *PlayService::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto &registry = Registry::instance();
-    if (!registry.isRegistered<PlayService>())
-        registry.lazyPut<PlayService>([] { return new PlayService(); });
-    return registry.find<PlayService>();
-}
-
-PlayService *PlayService::create(QQmlEngine *, QJSEngine *)
-{
-    auto *self = instance();
-    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    Services *services = Services::of(engine);
+    auto *self = services ? services->play() : nullptr;
+    if (self)
+        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
     return self;
 }
 
@@ -105,26 +89,12 @@ SongDetailBo PlayService::placeholderSong()
     return s;
 }
 
-DownloadService *PlayService::downloads() const
-{
-    auto &registry = Registry::instance();
-    return registry.isRegistered<DownloadService>() ? registry.find<DownloadService>() : nullptr;
-}
-
-QVariantList PlayService::queueForView() const
-{
-    QVariantList out;
-    for (const SongBo &s : m_queue)
-        out << QVariant::fromValue(s);
-    return out;
-}
-
 void PlayService::onInit()
 {
     if (m_started)
         return;
     m_started = true;
-    // Steps 1-4 run inside the setters; 5: the player.
+    // Mode, volume and current song were read in the constructor; now the player.
     m_player->setVolume(m_volume);
     connect(m_player, &AudioPlayer::durationChanged, this, &PlayService::setDuration);
     connect(m_player, &AudioPlayer::positionChanged, this, &PlayService::setPosition);
@@ -134,9 +104,9 @@ void PlayService::onInit()
         qCWarning(lcPlay) << "playback failed:" << reason;
     });
 
-    // 6. Restore the queue.
+    // The queue of the last run comes back.
     QList<SongBo> list;
-    for (const PlayingDo &p : ObjectDb::instance()->allPlaying())
+    for (const PlayingDo &p : m_db->allPlaying())
         list << p.toSongBo();
     if (!list.isEmpty()) {
         const std::optional<QString> stored = SharedUtil::getStringNullable(SharedKey::playingSongId);
@@ -159,6 +129,17 @@ void PlayService::onClose()
 void PlayService::setQueue(const QList<SongBo> &queue)
 {
     m_queue = queue;
+    // A list with nothing in common with the shown one is a new list, not a run of row changes.
+    QSet<QString> ids;
+    for (const SongBo &s : queue)
+        ids.insert(s.id);
+    bool shared = false;
+    for (int i = 0; i < m_queueModel->rowCount() && !shared; ++i)
+        shared = ids.contains(m_queueModel->keyAt(i));
+    if (shared)
+        m_queueModel->sync(queue);
+    else
+        m_queueModel->reset(queue);
     if (m_started)
         onQueueChanged();
     Q_EMIT queueChanged();
@@ -186,7 +167,7 @@ void PlayService::persistQueue()
         seen.insert(s.id);
         rows << s.toPlayingDo();
     }
-    auto *db = ObjectDb::instance();
+    auto *db = m_db;
     if (!db->isOpen())
         return;
     if (!db->write([&] { return db->deleteAllPlaying() && db->addPlaying(rows); }))
@@ -195,12 +176,12 @@ void PlayService::persistQueue()
 
 void PlayService::publishQueue()
 {
-    if (!audioHandler)
+    if (!m_session)
         return;
     QList<NowPlayingItem> items;
     for (const SongBo &s : std::as_const(m_queue))
         items << itemFor(s);
-    audioHandler->publishQueue(items);
+    m_session->publishQueue(items);
 }
 
 void PlayService::setCurrentSong(const SongDetailBo &song)
@@ -213,12 +194,12 @@ void PlayService::setCurrentSong(const SongDetailBo &song)
 void PlayService::onCurrentSongChanged()
 {
     SharedUtil::put(SharedKey::playingSongId, m_currentSong.id);
-    if (!audioHandler)
+    if (!m_session)
         return;
     NowPlayingItem item = itemFor(m_currentSong);
     if (m_currentSong.photos)
         item.artwork = *m_currentSong.photos;
-    audioHandler->publishMediaItem(item);
+    m_session->publishMediaItem(item);
     PlaybackState state;
     state.controls = {PlaybackState::previous, PlaybackState::pause, PlaybackState::stop, PlaybackState::play,
                       PlaybackState::next};
@@ -227,7 +208,7 @@ void PlayService::onCurrentSongChanged()
     state.ready = true;
     state.playing = true;
     state.positionMs = m_position;
-    audioHandler->publishPlaybackState(state);
+    m_session->publishPlaybackState(state);
 }
 
 void PlayService::setPosition(qint64 ms)
@@ -243,13 +224,13 @@ void PlayService::setDuration(qint64 ms)
     if (m_duration == ms)
         return;
     m_duration = ms;
-    if (audioHandler) {
-        PlaybackState state = audioHandler->playbackState();
+    if (m_session) {
+        PlaybackState state = m_session->playbackState();
         state.positionMs = m_position;
-        audioHandler->publishPlaybackState(state);
-        if (auto item = audioHandler->mediaItem()) {
+        m_session->publishPlaybackState(state);
+        if (auto item = m_session->mediaItem()) {
             item->durationMs = ms;
-            audioHandler->publishMediaItem(*item);
+            m_session->publishMediaItem(*item);
         }
     }
     Q_EMIT durationChanged();
@@ -260,10 +241,10 @@ void PlayService::setPlayerStatus(PlayerStatus status)
     if (m_playerStatus == status)
         return;
     m_playerStatus = status;
-    if (audioHandler) {
-        PlaybackState state = audioHandler->playbackState();
+    if (m_session) {
+        PlaybackState state = m_session->playbackState();
         state.playing = status == PlayerStatus::playing;
-        audioHandler->publishPlaybackState(state);
+        m_session->publishPlaybackState(state);
     }
     Q_EMIT playerStatusChanged();
 }
@@ -437,7 +418,7 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         if (!self || m_currentSong.id != song.id)
             co_return;
         std::optional<SongDetailBo> detail;
-        if (DownloadService *local = downloads())
+        if (DownloadService *local = m_downloads)
             detail = co_await local->downloadDetail(song.id);
         if (!self)
             co_return;

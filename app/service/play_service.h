@@ -1,17 +1,19 @@
 #pragma once
 
-#include "audio_player.h"
-#include "play_mode.h"
-#include "song_bo.h"
+#include "platform/audio_player.h"
+#include "service/play_mode.h"
+#include "bo/song_bo.h"
+#include "model/record_list_model.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
 
 class DownloadService;
+class MediaSessionHandler;
+class ObjectDb;
 class QQmlEngine;
 class QJSEngine;
 
@@ -20,8 +22,8 @@ class QJSEngine;
 class PlayService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int playMode READ playModeIndex NOTIFY playModeChanged)
-    Q_PROPERTY(QVariantList queue READ queueForView NOTIFY queueChanged)
+    Q_PROPERTY(PlayModeEnum::PlayMode playMode READ playMode NOTIFY playModeChanged)
+    Q_PROPERTY(RecordListModelBase *queue READ queueModel CONSTANT)
     Q_PROPERTY(SongDetailBo currentSong READ currentSong NOTIFY currentSongChanged)
     Q_PROPERTY(QString currentSongId READ currentSongId NOTIFY currentSongChanged)
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
@@ -30,21 +32,29 @@ class PlayService : public QObject
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool liked READ liked NOTIFY likedChanged)
 public:
-    explicit PlayService(QObject *parent = nullptr);
+    // What the service works with; none of it is owned.
+    struct Collaborators
+    {
+        AudioPlayer *player = nullptr;
+        ObjectDb *db = nullptr;
+        // Local copies of songs; may be absent.
+        DownloadService *downloads = nullptr;
+        // What the system's now-playing display is told; may be absent.
+        MediaSessionHandler *session = nullptr;
+    };
+    explicit PlayService(const Collaborators &with, QObject *parent = nullptr);
     ~PlayService() override;
 
-    // The registry's instance (created on first use).
-    static PlayService *instance();
     static PlayService *create(QQmlEngine *, QJSEngine *);
 
     static constexpr qint64 initialDurationMs = 300000;
     static constexpr int detailAttempts = 10;
 
     PlayMode playMode() const { return m_playMode; }
-    int playModeIndex() const { return int(m_playMode); }
     const QList<SongBo> &queue() const { return m_queue; }
     const QList<SongBo> &playOrder() const { return m_playOrder; }
-    QVariantList queueForView() const;
+    // The queue as the queue panel shows it, changed row by row.
+    RecordListModel<SongBo> *queueModel() const { return m_queueModel; }
     const SongDetailBo &currentSong() const { return m_currentSong; }
     QString currentSongId() const { return m_currentSong.id; }
     qint64 position() const { return m_position; }
@@ -104,7 +114,6 @@ private:
     void publishQueue();
     QCoro::Task<> playSongTask(SongBo song);
     QCoro::Task<> fetchLike(QString songId);
-    DownloadService *downloads() const;
 
     PlayMode m_playMode = PlayMode::loop;
     QList<SongBo> m_queue;
@@ -116,5 +125,9 @@ private:
     double m_volume = 1.0;
     bool m_liked = false;
     AudioPlayer *m_player = nullptr;
+    ObjectDb *m_db = nullptr;
+    DownloadService *m_downloads = nullptr;
+    MediaSessionHandler *m_session = nullptr;
+    RecordListModel<SongBo> *m_queueModel = nullptr;
     bool m_started = false;
 };

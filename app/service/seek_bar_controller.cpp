@@ -1,13 +1,13 @@
-#include "seek_bar_controller.h"
+#include "service/seek_bar_controller.h"
 
-#include "play_service.h"
-#include "registry.h"
+#include "service/play_service.h"
+#include "main/services.h"
 
 #include <QPointer>
 #include <QQmlEngine>
 #include <cmath>
 
-SeekBarController::SeekBarController(QObject *parent) : QObject(parent)
+SeekBarController::SeekBarController(PlayService *play, QObject *parent) : QObject(parent), m_play(play)
 {
     onInit();
 }
@@ -17,24 +17,18 @@ SeekBarController::~SeekBarController()
     onClose();
 }
 
-SeekBarController *SeekBarController::instance()
+SeekBarController *SeekBarController::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto &registry = Registry::instance();
-    if (!registry.isRegistered<SeekBarController>(tag))
-        registry.lazyPut<SeekBarController>([] { return new SeekBarController(); }, tag);
-    return registry.find<SeekBarController>(tag);
-}
-
-SeekBarController *SeekBarController::create(QQmlEngine *, QJSEngine *)
-{
-    auto *self = instance();
-    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
+    Services *services = Services::of(engine);
+    auto *self = services ? services->seekBar() : nullptr;
+    if (self)
+        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
     return self;
 }
 
 void SeekBarController::onInit()
 {
-    PlayService *play = PlayService::instance();
+    PlayService *play = m_play;
     m_observer = connect(play, &PlayService::positionChanged, this, [this, play] {
         if (!m_isSeeking)
             setPosition(play->position());
@@ -80,7 +74,7 @@ void SeekBarController::endSeek(double)
 QCoro::Task<> SeekBarController::endSeekTask()
 {
     QPointer<SeekBarController> self(this);
-    co_await PlayService::instance()->seek(m_position);
+    co_await m_play->seek(m_position);
     if (self)
         setSeeking(false);
 }

@@ -7,19 +7,18 @@
 
 class QQmlEngine;
 class QJSEngine;
+class PlayService;
 
 // Backs the seek bars: while the user drags, the bar shows the dragged position; the seek
-// happens once, on release. Shared by every playing bar under the tag "play_bar".
+// happens once, on release. One is shared by every playing bar.
 class SeekBarController : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
     Q_PROPERTY(bool isSeeking READ isSeeking NOTIFY isSeekingChanged)
 public:
-    static inline const QString tag = QStringLiteral("play_bar");
-    explicit SeekBarController(QObject *parent = nullptr);
+    explicit SeekBarController(PlayService *play, QObject *parent = nullptr);
     ~SeekBarController() override;
-    static SeekBarController *instance();
     static SeekBarController *create(QQmlEngine *, QJSEngine *);
 
     qint64 position() const { return m_position; }
@@ -44,4 +43,5 @@ private:
     qint64 m_position = 0;
     bool m_isSeeking = false;
     QMetaObject::Connection m_observer;
+    PlayService *m_play;
 };

@@ -1,23 +1,15 @@
-#include "varuno_audio_handler.h"
+#include "service/varuno_audio_handler.h"
 
-#include "play_service.h"
+#include "service/play_service.h"
 
 #include <QPointer>
 
-VarunoAudioHandler *audioHandler = nullptr;
-
 namespace {
-// The play queue service is looked up at each request, created if need be.
-PlayService *playService()
+QCoro::Task<> seekAndReport(QPointer<VarunoAudioHandler> handler, QPointer<PlayService> play, qint64 positionMs)
 {
-    return PlayService::instance();
-}
-
-QCoro::Task<> seekAndReport(QPointer<VarunoAudioHandler> handler, qint64 positionMs)
-{
-    co_await playService()->seek(positionMs);
-    if (handler)
-        Q_EMIT handler->seeked(playService()->position());
+    co_await play->seek(positionMs);
+    if (handler && play)
+        Q_EMIT handler->seeked(play->position());
 }
 }
 
@@ -40,7 +32,7 @@ void VarunoAudioHandler::pause()
 
 void VarunoAudioHandler::seek(qint64 positionMs)
 {
-    seekAndReport(this, positionMs);
+    seekAndReport(this, playService(), positionMs);
 }
 
 void VarunoAudioHandler::skipToNext()

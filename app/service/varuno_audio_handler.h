@@ -1,13 +1,21 @@
 #pragma once
 
-#include "media_session_handler.h"
+#include "platform/media_session_handler.h"
+
+#include <functional>
+
+class PlayService;
 
 // Turns the system's media keys and now-playing controls into play queue operations.
 class VarunoAudioHandler : public MediaSessionHandler
 {
     Q_OBJECT
 public:
-    using MediaSessionHandler::MediaSessionHandler;
+    // The play queue service is asked for at each request, so it is made only when used.
+    explicit VarunoAudioHandler(std::function<PlayService *()> play, QObject *parent = nullptr)
+        : MediaSessionHandler(parent), m_play(std::move(play))
+    {
+    }
 
     qint64 livePositionMs() const override;
     void play() override;
@@ -15,7 +23,8 @@ public:
     void seek(qint64 positionMs) override;
     void skipToNext() override;
     void skipToPrevious() override;
-};
 
-// The handler made at start-up; the play queue service publishes through it.
-extern VarunoAudioHandler *audioHandler;
+private:
+    PlayService *playService() const { return m_play(); }
+    std::function<PlayService *()> m_play;
+};

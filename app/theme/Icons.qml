@@ -15,8 +15,8 @@ QtObject {
         "E891": "\ue7fd", // person
         "E87A": "\ue87e", // heart outline
         "E887": "\ue879", // sign out
-        "E890": "\ue80d", // share
-        "E8CF": "\ue03b", // add to list
+        "E890": "\ue03b", // add to album
+        "E8CF": "\ue80d", // share
         "E8DB": "\ue5cc"  // chevron
     })
     function lnr(code) { return linear[code] || "" }

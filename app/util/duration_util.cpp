@@ -1,4 +1,4 @@
-#include "duration_util.h"
+#include "util/duration_util.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "get_util.h"
+#include "util/get_util.h"
 
-#include "app_strings.h"
+#include "main/app_strings.h"
 
 #include <QCoroSignal>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "image_cache.h"
+#include "util/image_cache.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>

@@ -1,4 +1,4 @@
-#include "menksoft_converter.h"
+#include "util/menksoft_converter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shared_key.h"
+#include "util/shared_key.h"
 
 QString storedName(SharedKey key)
 {

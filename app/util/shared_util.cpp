@@ -1,4 +1,4 @@
-#include "shared_util.h"
+#include "util/shared_util.h"
 
 #include <QDir>
 #include <QFileInfo>

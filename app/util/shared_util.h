@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared_key.h"
+#include "util/shared_key.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "string_util.h"
+#include "util/string_util.h"
 
-#include "download_service.h"
+#include "util/download_path.h"
 
 #include <QFileInfo>
 
@@ -14,7 +14,7 @@ QCoro::Task<QString> StringUtil::source(QString address, QString idsText)
     QString url = address;
     url.replace(QLatin1Char(' '), QStringLiteral("%20"));
     if (url.startsWith(QLatin1String("http"))) {
-        const auto local = DownloadService::getDownloadPath(url, idsText);
+        const auto local = DownloadPath::of(url, idsText);
         if (local && QFileInfo(*local).isFile())
             co_return *local;
         co_return url;

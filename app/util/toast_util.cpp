@@ -1,4 +1,4 @@
-#include "toast_util.h"
+#include "util/toast_util.h"
 
 #include <QQmlEngine>
 

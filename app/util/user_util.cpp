@@ -1,8 +1,8 @@
-#include "user_util.h"
+#include "util/user_util.h"
 
-#include "credential_store.h"
-#include "plugin_registry.h"
-#include "shared_util.h"
+#include "platform/credential_store.h"
+#include "platform/plugin_registry.h"
+#include "util/shared_util.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

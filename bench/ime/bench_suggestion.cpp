@@ -3,10 +3,10 @@
 //
 //   ime_bench_suggestion [--rows N] [--rounds N] [--keep FILE]
 
-#include "char_convertor.h"
-#include "db.h"
-#include "dictionary_builder.h"
-#include "text_source.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/db.h"
+#include "dictionary/dictionary_builder.h"
+#include "dictionary/text_source.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,15 +1,15 @@
 // Prints median timings for queue storage, a 10,000-song setList, a click until the first
 // position report, and a 200 MB download against curl with the memory it took.
-#include "album_provider.h"
-#include "app_config.h"
-#include "base_api_provider.h"
-#include "file_downloader.h"
-#include "object_db.h"
-#include "play_service.h"
-#include "providers.h"
-#include "registry.h"
-#include "shared_util.h"
-#include "standin_process.h"
+#include "api/album_provider.h"
+#include "main/app_config.h"
+#include "api/base_api_provider.h"
+#include "service/file_downloader.h"
+#include "db/object_db.h"
+#include "service/play_service.h"
+#include "api/providers.h"
+#include "main/registry.h"
+#include "util/shared_util.h"
+#include "support/standin_process.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

@@ -1,22 +1,26 @@
-#include "album_provider.h"
-#include "app_config.h"
-#include "app_strings.h"
-#include "memory_credential_store.h"
-#include "get_util.h"
-#include "home_provider.h"
-#include "package_info.h"
-#include "plugin_registry.h"
-#include "providers.h"
-#include "registry.h"
-#include "shared_util.h"
-#include "song_provider.h"
-#include "standin_process.h"
-#include "toast_util.h"
-#include "url_opener.h"
-#include "user_util.h"
-#include "user_provider.h"
+#include "api/album_provider.h"
+#include "main/app_config.h"
+#include "main/app_strings.h"
+#include "support/memory_credential_store.h"
+#include "util/get_util.h"
+#include "api/home_provider.h"
+#include "platform/package_info.h"
+#include "platform/plugin_registry.h"
+#include "api/providers.h"
+#include "main/registry.h"
+#include "util/shared_util.h"
+#include "api/song_provider.h"
+#include "support/standin_process.h"
+#include "util/toast_util.h"
+#include "platform/url_opener.h"
+#include "util/user_util.h"
+#include "api/user_provider.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -172,6 +176,43 @@ private Q_SLOTS:
         QCOMPARE(r.error->code, -1);
         QCoro::waitFor(BaseApiProvider::handleError(*r.error));
         QCOMPARE(m_seen.toasts, QStringList{Strings::get("system_error")});
+    }
+
+    void tricklingServerFailsAtTheTimeLimit()
+    {
+        // Answers a promised 1000-byte body one byte a second: never silent long enough for
+        // an inactivity timer, never done.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTimer drip;
+        QList<QPointer<QTcpSocket>> clients;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = server.nextPendingConnection();
+            c->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n{");
+            clients << c;
+        });
+        connect(&drip, &QTimer::timeout, this, [&] {
+            for (auto &c : clients)
+                if (c)
+                    c->write(" ");
+        });
+        drip.start(1000);
+
+        BaseApiProvider slow;
+        slow.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<ApiResult<QString>> result;
+        auto call = [&]() -> QCoro::Task<> {
+            result = co_await slow.postResult<QString>(BaseApiProvider::emptyText(), QStringLiteral("/home/homelist"));
+        };
+        auto running = call();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 15000);
+        QVERIFY(result->error);
+        QCOMPARE(result->error->kind, ApiError::HttpNot200);
+        QCOMPARE(result->error->code, -1);
+        QVERIFY2(clock.elapsed() >= BaseApiProvider::timeoutMs - 100, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < BaseApiProvider::timeoutMs + 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void bodiesAreSentExactly()

@@ -1,4 +1,4 @@
-#include "app_config.h"
+#include "main/app_config.h"
 
 #include <QFile>
 #include <QTemporaryDir>

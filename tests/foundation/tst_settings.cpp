@@ -1,7 +1,7 @@
-#include "keychain_credential_store.h"
-#include "shared_util.h"
-#include "string_util.h"
-#include "user_util.h"
+#include "platform/keychain_credential_store.h"
+#include "util/shared_util.h"
+#include "util/string_util.h"
+#include "util/user_util.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "app.h"
-#include "plugin_registry.h"
-#include "router.h"
-#include "runner_setup.h"
-#include "shared_util.h"
-#include "user_util.h"
+#include "main/app.h"
+#include "platform/plugin_registry.h"
+#include "main/router.h"
+#include "runner/runner_setup.h"
+#include "util/shared_util.h"
+#include "util/user_util.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app.h"
-#include "base_controller.h"
-#include "object_db.h"
-#include "plugin_registry.h"
-#include "registry.h"
-#include "router.h"
-#include "shared_key.h"
-#include "shared_util.h"
-#include "url_opener.h"
-#include "user_util.h"
+#include "main/app.h"
+#include "controller/base_controller.h"
+#include "db/object_db.h"
+#include "platform/plugin_registry.h"
+#include "main/registry.h"
+#include "main/router.h"
+#include "util/shared_key.h"
+#include "util/shared_util.h"
+#include "platform/url_opener.h"
+#include "util/user_util.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>

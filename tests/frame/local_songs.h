@@ -1,8 +1,8 @@
 #pragma once
 
-#include "download_service.h"
-#include "download_state.h"
-#include "object_db.h"
+#include "service/download_service.h"
+#include "service/download_state.h"
+#include "db/object_db.h"
 
 #include <QDateTime>
 #include <QDir>

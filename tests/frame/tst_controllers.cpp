@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         auto *c = BaseController::bind<ProbeController>(QString(), QStringLiteral("owner-a"));
         QCOMPARE(c->reloads, 1);
-        QCOMPARE(c->statusText(), QStringLiteral("loading"));
+        QCOMPARE(c->status(), LoadStatus::loading);
         QVERIFY(!c->value().isValid());
         signIn(QStringLiteral("42"));
         QCOMPARE(c->reloads, 2);
@@ -81,17 +81,17 @@ private Q_SLOTS:
     {
         ProbeController c;
         QCoro::waitFor(c.run<QList<int>>(answer<QList<int>>(std::nullopt)));
-        QCOMPARE(c.statusText(), QStringLiteral("error"));
+        QCOMPARE(c.status(), LoadStatus::error);
         QVERIFY(!c.errorMessage());
         QCoro::waitFor(c.run<QList<int>>(answer<QList<int>>(QList<int>{})));
-        QCOMPARE(c.statusText(), QStringLiteral("empty"));
+        QCOMPARE(c.status(), LoadStatus::empty);
         QVERIFY(!c.value().isValid());
         QCoro::waitFor(c.run<QList<int>>(answer<QList<int>>(QList<int>{1, 2})));
-        QCOMPARE(c.statusText(), QStringLiteral("success"));
+        QCOMPARE(c.status(), LoadStatus::success);
         QCOMPARE(c.value().toList(), (QVariantList{1, 2}));
         // A single record is never "empty", whatever it holds.
         QCoro::waitFor(c.run<QString>(answer<QString>(QString())));
-        QCOMPARE(c.statusText(), QStringLiteral("success"));
+        QCOMPARE(c.status(), LoadStatus::success);
     }
 
     void eachLoadPassesThroughLoadingAndTheLastAnswerWins()

@@ -1,9 +1,9 @@
-#include "app_strings.h"
-#include "download_actions.h"
+#include "main/app_strings.h"
+#include "page/download_actions.h"
 #include "frame_test_util.h"
 #include "local_songs.h"
-#include "pages.h"
-#include "play_service.h"
+#include "main/pages.h"
+#include "service/play_service.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
-#include "album_controller.h"
-#include "app_config.h"
-#include "app_strings.h"
-#include "base_api_provider.h"
+#include "controller/album_controller.h"
+#include "main/app_config.h"
+#include "main/app_strings.h"
+#include "api/base_api_provider.h"
 #include "frame_test_util.h"
-#include "jump_bo_ext.h"
-#include "pages.h"
-#include "play_service.h"
+#include "controller/jump_bo_ext.h"
+#include "main/pages.h"
+#include "service/play_service.h"
 
 #include <QJsonValue>
 

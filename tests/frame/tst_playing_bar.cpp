@@ -1,12 +1,12 @@
-#include "app_strings.h"
-#include "download_actions.h"
-#include "duration_util.h"
+#include "main/app_strings.h"
+#include "page/download_actions.h"
+#include "util/duration_util.h"
 #include "frame_test_util.h"
 #include "local_songs.h"
-#include "play_service.h"
-#include "playing.h"
-#include "lrc_service.h"
-#include "seek_bar_controller.h"
+#include "service/play_service.h"
+#include "controller/playing.h"
+#include "service/lrc_service.h"
+#include "service/seek_bar_controller.h"
 
 #include <QQmlEngine>
 

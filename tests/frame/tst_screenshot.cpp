@@ -1,11 +1,11 @@
-#include "app.h"
-#include "app_config.h"
+#include "main/app.h"
+#include "main/app_config.h"
 #include "frame_test_util.h"
-#include "mongol_text.h"
-#include "play_service.h"
-#include "providers.h"
-#include "runner_setup.h"
-#include "song_provider.h"
+#include "component/mongol_text.h"
+#include "service/play_service.h"
+#include "api/providers.h"
+#include "runner/runner_setup.h"
+#include "api/song_provider.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>

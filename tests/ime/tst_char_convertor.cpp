@@ -1,7 +1,7 @@
-#include "char_convertor.h"
-#include "context.h"
-#include "converters.h"
-#include "db.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/context.h"
+#include "ime_input/converters.h"
+#include "ime_input/db.h"
 #include "ime_test_util.h"
 
 #include <QSet>

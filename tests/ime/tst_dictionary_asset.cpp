@@ -1,7 +1,7 @@
-#include "char_convertor.h"
-#include "db.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/db.h"
 #include "ime_test_util.h"
-#include "shape_util.h"
+#include "ime_input/shape_util.h"
 
 #include <QSet>
 #include <QSqlDatabase>

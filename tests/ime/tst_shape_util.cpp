@@ -1,5 +1,5 @@
 #include "ime_test_util.h"
-#include "shape_util.h"
+#include "ime_input/shape_util.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "char_convertor.h"
-#include "db.h"
-#include "ime_input.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/db.h"
+#include "ime_input/ime_input.h"
 #include "key_harness.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "app.h"
-#include "db.h"
-#include "ime_input_state.h"
+#include "main/app.h"
+#include "ime_input/db.h"
+#include "component/ime_input_state.h"
 #include "key_harness.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app.h"
+#include "main/app.h"
 #include "key_harness.h"
 
 #include <QQmlComponent>

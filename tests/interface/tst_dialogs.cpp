@@ -1,6 +1,6 @@
-#include "app.h"
-#include "app_strings.h"
-#include "get_util.h"
+#include "main/app.h"
+#include "main/app_strings.h"
+#include "util/get_util.h"
 
 #include <QCoroTask>
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
-#include "app.h"
-#include "app_strings.h"
-#include "mongol_text.h"
+#include "main/app.h"
+#include "main/app_strings.h"
+#include "component/mongol_text.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
-#include "app.h"
-#include "duration_util.h"
-#include "mongol_text.h"
-#include "mouse_wheel_horizontal_dispatcher.h"
-#include "toast_util.h"
+#include "main/app.h"
+#include "util/duration_util.h"
+#include "component/mongol_text.h"
+#include "component/mouse_wheel_horizontal_dispatcher.h"
+#include "util/toast_util.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "lrc_service.h"
-#include "song_bo.h"
+#include "service/lrc_service.h"
+#include "bo/song_bo.h"
 
 #include <QTest>
 

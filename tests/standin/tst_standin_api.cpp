@@ -1,6 +1,6 @@
 // The stand-in's API against the shapes the client decodes, and the state it keeps.
 
-#include "standin_process.h"
+#include "support/standin_process.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

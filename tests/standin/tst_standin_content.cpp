@@ -1,6 +1,6 @@
 // Content files with Range, the web pages, and who may use the controls.
 
-#include "standin_process.h"
+#include "support/standin_process.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Faults switched on per path, and the record of what the client sent.
 
-#include "standin_process.h"
+#include "support/standin_process.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

@@ -1,12 +1,12 @@
 // The stand-in service's parts that need no server: ranges, fault rules, letter keys and
 // the generated catalogue.
 
-#include "byte_range.h"
-#include "catalogue_builder.h"
-#include "fault_table.h"
-#include "media_builder.h"
-#include "mongol_text.h"
-#include "standin_server.h"
+#include "standin/byte_range.h"
+#include "standin/catalogue_builder.h"
+#include "standin/fault_table.h"
+#include "standin/media_builder.h"
+#include "standin/standin_mongol_text.h"
+#include "standin/standin_server.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, key);
         const QString name = QString(QChar(char16_t(code))) + QChar(0xE268);
-        QCOMPARE(MongolText::letterKey(name), key);
+        QCOMPARE(StandinMongolText::letterKey(name), key);
     }
 
     void catalogueShape()
@@ -215,8 +215,8 @@ private Q_SLOTS:
         // o and u glyphs draw alike; a query typed with one finds a name written with the other.
         const QString withO = QString(QChar(0xE284)) + QChar(0xE2B5);
         const QString withU = QString(QChar(0xE28C)) + QChar(0xE2B5);
-        QVERIFY(MongolText::matchForm(withO + u' ' + withO).contains(MongolText::matchForm(withU)));
-        QVERIFY(!MongolText::matchForm(withO).contains(MongolText::matchForm(QString(QChar(0xE264)))));
+        QVERIFY(StandinMongolText::matchForm(withO + u' ' + withO).contains(StandinMongolText::matchForm(withU)));
+        QVERIFY(!StandinMongolText::matchForm(withO).contains(StandinMongolText::matchForm(QString(QChar(0xE264)))));
     }
 };
 

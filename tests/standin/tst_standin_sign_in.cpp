@@ -1,7 +1,7 @@
 // The sign-in socket from the desktop's side, with the phone played by the controls and
 // by the command line.
 
-#include "standin_process.h"
+#include "support/standin_process.h"
 
 #include <QJsonDocument>
 #include <QProcess>

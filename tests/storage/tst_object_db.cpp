@@ -1,7 +1,7 @@
-#include "download_do.h"
-#include "object_db.h"
-#include "playing_do.h"
-#include "song_bo.h"
+#include "do/download_do.h"
+#include "db/object_db.h"
+#include "do/playing_do.h"
+#include "bo/song_bo.h"
 
 #include <QCryptographicHash>
 #include <QFile>

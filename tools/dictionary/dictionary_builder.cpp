@@ -1,9 +1,9 @@
-#include "dictionary_builder.h"
+#include "dictionary/dictionary_builder.h"
 
-#include "char_convertor.h"
-#include "db.h"
-#include "latin_spelling.h"
-#include "shape_util.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/db.h"
+#include "dictionary/latin_spelling.h"
+#include "ime_input/shape_util.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "latin_spelling.h"
+#include "dictionary/latin_spelling.h"
 
 namespace {
 

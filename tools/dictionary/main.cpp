@@ -1,8 +1,8 @@
 // Builds the input method's suggestion dictionary from the texts the program carries,
 // the stand-in service's catalogue and the common-word list.
 
-#include "dictionary_builder.h"
-#include "text_source.h"
+#include "dictionary/dictionary_builder.h"
+#include "dictionary/text_source.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "text_source.h"
+#include "dictionary/text_source.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // varuno-ime: the input method's converter on the command line.
 
-#include "char_convertor.h"
-#include "db.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/db.h"
 
 #include <QCoreApplication>
 #include <QStringList>

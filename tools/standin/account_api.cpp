@@ -1,6 +1,6 @@
-#include "account_api.h"
+#include "standin/account_api.h"
 
-#include "record_json.h"
+#include "standin/record_json.h"
 
 #include <QJsonArray>
 

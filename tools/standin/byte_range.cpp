@@ -1,4 +1,4 @@
-#include "byte_range.h"
+#include "standin/byte_range.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "standin/catalogue.h"
 
 #include <QJsonArray>
 

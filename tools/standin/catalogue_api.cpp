@@ -1,7 +1,7 @@
-#include "catalogue_api.h"
+#include "standin/catalogue_api.h"
 
-#include "mongol_text.h"
-#include "record_json.h"
+#include "standin/standin_mongol_text.h"
+#include "standin/record_json.h"
 
 #include <QJsonArray>
 
@@ -158,10 +158,10 @@ QJsonObject CatalogueApi::search(const ApiCall &call) const
     const RecordJson json(m_catalogue, m_store, call.baseUrl, call.userId);
     QJsonArray songs, singers;
     if (!query.isEmpty()) {
-        const QString needle = MongolText::matchForm(query);
+        const QString needle = StandinMongolText::matchForm(query);
         QSet<QString> matchedSingers;
         for (const SingerEntry &singer : m_catalogue.singers) {
-            if (MongolText::matchForm(singer.name).contains(needle)) {
+            if (StandinMongolText::matchForm(singer.name).contains(needle)) {
                 singers.append(json.singer(singer));
                 matchedSingers.insert(singer.id);
             }
@@ -169,7 +169,7 @@ QJsonObject CatalogueApi::search(const ApiCall &call) const
         for (const SongEntry &song : m_catalogue.songs) {
             if (songs.size() >= searchLimit)
                 break;
-            if (matchedSingers.contains(song.singerId) || MongolText::matchForm(song.name).contains(needle))
+            if (matchedSingers.contains(song.singerId) || StandinMongolText::matchForm(song.name).contains(needle))
                 songs.append(json.song(song));
         }
     }

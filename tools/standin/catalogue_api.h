@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue.h"
-#include "envelope.h"
-#include "state_store.h"
+#include "standin/catalogue.h"
+#include "standin/envelope.h"
+#include "standin/state_store.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
-#include "catalogue_builder.h"
+#include "standin/catalogue_builder.h"
 
-#include "mongol_text.h"
+#include "standin/standin_mongol_text.h"
 
 #include <QtGlobal>
 
@@ -26,7 +26,7 @@ QString CatalogueBuilder::mongol(const QString &latin)
 {
     auto it = m_converted.constFind(latin);
     if (it == m_converted.cend())
-        it = m_converted.insert(latin, MongolText::fromLatin(latin));
+        it = m_converted.insert(latin, StandinMongolText::fromLatin(latin));
     return *it;
 }
 
@@ -64,7 +64,7 @@ Catalogue CatalogueBuilder::build()
         singer.latin = source.name;
         singer.name = mongol(source.name);
         singer.resume = mongol(source.resume);
-        singer.letterKey = MongolText::letterKey(singer.name);
+        singer.letterKey = StandinMongolText::letterKey(singer.name);
         singer.photos = QStringLiteral("covers/singer_%1.png").arg(singer.id);
         catalogue.singers.append(singer);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue.h"
-#include "catalogue_source.h"
+#include "standin/catalogue.h"
+#include "standin/catalogue_source.h"
 
 #include <QHash>
 

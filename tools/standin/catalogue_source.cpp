@@ -1,4 +1,4 @@
-#include "catalogue_source.h"
+#include "standin/catalogue_source.h"
 
 #include <QFile>
 

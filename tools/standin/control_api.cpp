@@ -1,11 +1,11 @@
-#include "control_api.h"
+#include "standin/control_api.h"
 
-#include "catalogue.h"
-#include "fault_table.h"
-#include "mongol_text.h"
-#include "request_log.h"
-#include "sign_in_server.h"
-#include "state_store.h"
+#include "standin/catalogue.h"
+#include "standin/fault_table.h"
+#include "standin/standin_mongol_text.h"
+#include "standin/request_log.h"
+#include "standin/sign_in_server.h"
+#include "standin/state_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -131,7 +131,7 @@ std::optional<QJsonObject> ControlApi::versionAnswer(const QJsonObject &body, QS
     if (body.value("text").isString())
         answer.insert("text", body.value("text"));
     else if (body.value("textLatin").isString())
-        answer.insert("text", MongolText::fromLatin(body.value("textLatin").toString()));
+        answer.insert("text", StandinMongolText::fromLatin(body.value("textLatin").toString()));
     return answer;
 }
 

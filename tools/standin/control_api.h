@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http_answer.h"
+#include "standin/http_answer.h"
 
 #include <QByteArray>
 #include <QString>

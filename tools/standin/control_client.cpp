@@ -1,4 +1,4 @@
-#include "control_client.h"
+#include "standin/control_client.h"
 
 #include <QEventLoop>
 #include <QFile>

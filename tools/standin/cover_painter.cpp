@@ -1,4 +1,4 @@
-#include "cover_painter.h"
+#include "standin/cover_painter.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "envelope.h"
+#include "standin/envelope.h"
 
 QJsonObject Envelope::ok(QJsonObject payload)
 {

@@ -1,4 +1,4 @@
-#include "fault_table.h"
+#include "standin/fault_table.h"
 
 #include <QJsonDocument>
 

@@ -1,4 +1,4 @@
-#include "file_sender.h"
+#include "standin/file_sender.h"
 
 namespace {
 

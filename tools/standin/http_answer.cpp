@@ -1,6 +1,6 @@
-#include "http_answer.h"
+#include "standin/http_answer.h"
 
-#include "file_sender.h"
+#include "standin/file_sender.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

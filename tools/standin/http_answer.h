@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fault_table.h"
+#include "standin/fault_table.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,14 +1,14 @@
-#include "http_front.h"
+#include "standin/http_front.h"
 
-#include "byte_range.h"
-#include "control_api.h"
-#include "fault_table.h"
-#include "media_builder.h"
-#include "request_log.h"
+#include "standin/byte_range.h"
+#include "standin/control_api.h"
+#include "standin/fault_table.h"
+#include "standin/media_builder.h"
+#include "standin/request_log.h"
 
 #include <QDebug>
-#include "service_api.h"
-#include "web_pages.h"
+#include "standin/service_api.h"
+#include "standin/web_pages.h"
 
 #include <QDateTime>
 #include <QDir>

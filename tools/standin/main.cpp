@@ -1,9 +1,9 @@
 // varuno-standin: the local stand-in of the music service, for running and testing the
 // client without the real one.
 
-#include "command_line.h"
-#include "control_client.h"
-#include "standin_server.h"
+#include "standin/command_line.h"
+#include "standin/control_client.h"
+#include "standin/standin_server.h"
 
 #include <QCoreApplication>
 #include <QFile>

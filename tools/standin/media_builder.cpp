@@ -1,6 +1,6 @@
-#include "media_builder.h"
+#include "standin/media_builder.h"
 
-#include "cover_painter.h"
+#include "standin/cover_painter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "record_json.h"
+#include "standin/record_json.h"
 
 RecordJson::RecordJson(const Catalogue &catalogue, const StateStore &store, const QString &baseUrl,
                        const QString &userId)

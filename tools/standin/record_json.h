@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue.h"
-#include "state_store.h"
+#include "standin/catalogue.h"
+#include "standin/state_store.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "request_log.h"
+#include "standin/request_log.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

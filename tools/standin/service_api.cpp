@@ -1,4 +1,4 @@
-#include "service_api.h"
+#include "standin/service_api.h"
 
 #include <QJsonDocument>
 #include <QSet>

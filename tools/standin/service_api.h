@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account_api.h"
-#include "catalogue_api.h"
-#include "http_answer.h"
+#include "standin/account_api.h"
+#include "standin/catalogue_api.h"
+#include "standin/http_answer.h"
 
 // The POST API: checks the envelope of a request, finds who sends it, and hands the body
 // to the endpoint group that owns the path.

@@ -1,6 +1,6 @@
-#include "sign_in_server.h"
+#include "standin/sign_in_server.h"
 
-#include "state_store.h"
+#include "standin/state_store.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

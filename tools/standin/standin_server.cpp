@@ -1,13 +1,13 @@
-#include "standin_server.h"
+#include "standin/standin_server.h"
 
-#include "catalogue_builder.h"
-#include "control_api.h"
-#include "http_front.h"
-#include "media_builder.h"
-#include "record_json.h"
-#include "service_api.h"
-#include "sign_in_server.h"
-#include "web_pages.h"
+#include "standin/catalogue_builder.h"
+#include "standin/control_api.h"
+#include "standin/http_front.h"
+#include "standin/media_builder.h"
+#include "standin/record_json.h"
+#include "standin/service_api.h"
+#include "standin/sign_in_server.h"
+#include "standin/web_pages.h"
 
 #include <QDir>
 #include <QJsonDocument>

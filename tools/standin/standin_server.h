@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalogue.h"
-#include "command_line.h"
-#include "fault_table.h"
-#include "request_log.h"
-#include "state_store.h"
+#include "standin/catalogue.h"
+#include "standin/command_line.h"
+#include "standin/fault_table.h"
+#include "standin/request_log.h"
+#include "standin/state_store.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "state_store.h"
+#include "standin/state_store.h"
 
 #include <QCryptographicHash>
 #include <QDate>

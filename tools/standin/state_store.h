@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue.h"
+#include "standin/catalogue.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "web_pages.h"
+#include "standin/web_pages.h"
 
-#include "catalogue.h"
-#include "state_store.h"
+#include "standin/catalogue.h"
+#include "standin/state_store.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include <QStringView>
 
 // Mongolian text as the service stores it: Menksoft presentation code points.
-class MongolText
+class StandinMongolText
 {
 public:
     // Each space-separated Latin word through the input method's rules, first candidate.

@@ -1,7 +1,7 @@
-#include "mongol_text.h"
+#include "standin/standin_mongol_text.h"
 
-#include "char_convertor.h"
-#include "shape_util.h"
+#include "ime_input/char_convertor.h"
+#include "ime_input/shape_util.h"
 
 #include <QStringList>
 
@@ -42,7 +42,7 @@ constexpr LetterKey initialKeys[] = {
 
 } // namespace
 
-QString MongolText::fromLatin(const QString &latin)
+QString StandinMongolText::fromLatin(const QString &latin)
 {
     QString text;
     for (const QString &word : latin.split(u' ', Qt::SkipEmptyParts)) {
@@ -58,7 +58,7 @@ QString MongolText::fromLatin(const QString &latin)
     return text;
 }
 
-QString MongolText::letterKey(QStringView name)
+QString StandinMongolText::letterKey(QStringView name)
 {
     const QStringView trimmed = name.trimmed();
     if (trimmed.isEmpty())
@@ -71,7 +71,7 @@ QString MongolText::letterKey(QStringView name)
     return {};
 }
 
-QString MongolText::matchForm(QStringView text)
+QString StandinMongolText::matchForm(QStringView text)
 {
     // Shape codes have different lengths; the bars keep one glyph's code from running into
     // the next, so a substring test cannot match across glyph boundaries.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "main/services.h"
+#include "support/memory_credential_store.h"
+#include "support/standin_process.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class AudioPlayer;
+
+// A fresh home for one test program: home, config, data and cache folders in a temporary
+// folder, settings and the object database there, an in-memory credential store, the
+// package-info plug-in, and on request the stand-in service on free ports with the
+// program's configuration pointed at it.
+class TestFixture
+{
+public:
+    TestFixture();
+    ~TestFixture();
+
+    // False, with the reason in error(), when the stand-in could not be started.
+    bool setUp(bool withStandin = true);
+    QString error() const { return m_error; }
+
+    StandinProcess &standin() { return m_standin; }
+    MemoryCredentialStore *credentials() const { return m_credentials; }
+    QString path(const QString &name) const { return m_home.filePath(name); }
+    QString databasePath() const { return path(QStringLiteral("objects.sqlite")); }
+
+    // Services on this home's database, with the player that makePlayer makes (libmpv on
+    // the null output when none is given). The database is opened.
+    std::unique_ptr<Services> services(std::function<AudioPlayer *()> makePlayer = {}) const;
+
+    // Signs the user in at the stand-in and in the program.
+    void signIn(const QString &userId);
+
+private:
+    QTemporaryDir m_home;
+    StandinProcess m_standin;
+    MemoryCredentialStore *m_credentials = nullptr;
+    QString m_error;
+};
