@@ -34,10 +34,17 @@ unset WAYLAND_DISPLAY
 
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
+# The window manager is up once it has set its check window; a slow machine gets a minute.
+wm_ready=""
+for _ in $(seq 1 600); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then wm_ready=1; break; fi
+  sleep 0.1
 done
+if [ -z "$wm_ready" ]; then
+  echo "with-test-env: the window manager did not start within 60 s:" >&2
+  cat "$tmp/openbox.log" >&2
+  exit 1
+fi
 
 # The keyring: a fresh login collection, unlocked. (An empty password makes the daemon ask
 # through a prompt instead of creating the collection.)

@@ -12,18 +12,18 @@ ListView {
 
     delegate: MongolListTile {
         id: row
-        required property var modelData
-        readonly property bool current: modelData.id === PlayService.currentSongId
-        objectName: "queueRow_" + modelData.id
+        required property var record
+        readonly property bool current: record.id === PlayService.currentSongId
+        objectName: "queueRow_" + record.id
         height: ListView.view.height
-        title: modelData.name
-        subtitle: modelData.sn
+        title: record.name
+        subtitle: record.sn
         selected: current
         titleMaxLength: 200
         trailing: current ? null : menuButton
         onClicked: {
             if (!current)
-                PlayService.playSong(modelData)
+                PlayService.playSong(record)
         }
         Component {
             id: menuButton
@@ -43,9 +43,9 @@ ListView {
                     ]
                     onTriggered: key => {
                         if (key === "listen")
-                            PlayService.playSong(row.modelData)
+                            PlayService.playSong(row.record)
                         else if (key === "delete")
-                            PlayService.deleteSongId(row.modelData.id)
+                            PlayService.deleteSongId(row.record.id)
                     }
                 }
             }

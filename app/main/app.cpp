@@ -36,12 +36,12 @@ void step(const char *name)
     trace() << QString::fromLatin1(name);
     qCDebug(lcApp) << "start-up:" << name;
 }
+}
 
-void openLink(const AppLink &link)
+void App::openLink(const AppLink &link)
 {
     qCInfo(lcApp).noquote() << "opening" << link.text;
     Pages::to(link.page, link.params);
-}
 }
 
 App::App(QQuickView *view, ServicesConfig config)

@@ -29,6 +29,8 @@ public:
     // The root object's setting: QML types, fonts, import path, title, route table, and the
     // services the QML singletons come from.
     static void prepareRootView(QQuickView *view, Services *services);
+    // Opens a link's screen over the current one, as a navigation target would.
+    static void openLink(const AppLink &link);
     // The two Mongolian font families, made the application's default.
     static void loadFonts();
 

@@ -6,9 +6,11 @@ Item {
     id: indicator
     objectName: "downloadState"
     property int downloadState: DownloadState.willDownload
+    // The running download's share done, 0 to 1.
+    property double progress: 0
     // The state in words: "preparing", "37%", "done" or "failed".
     readonly property string shownText: downloadState === DownloadState.willDownload ? "preparing"
-                                      : downloadState === DownloadState.downloading ? Math.floor(DownloadService.progress * 100) + "%"
+                                      : downloadState === DownloadState.downloading ? Math.floor(indicator.progress * 100) + "%"
                                       : downloadState === DownloadState.didDownload ? "done" : "failed"
     implicitWidth: Math.max(preparing.visible ? preparing.width : 0, 20, percent.implicitWidth)
     implicitHeight: downloadState === DownloadState.willDownload ? preparing.height : (downloadState === DownloadState.downloading ? percent.implicitHeight : 20)

@@ -5,17 +5,18 @@ import Varuno
 // downloads the queue and plays this song.
 MongolListTile {
     id: tile
-    required property var modelData
-    readonly property bool current: modelData.id === PlayService.currentSongId
-    objectName: "downloadRow_" + modelData.id
+    required property var record
+    required property double progress
+    readonly property bool current: record.id === PlayService.currentSongId
+    objectName: "downloadRow_" + record.id
 
-    title: modelData.name
-    subtitle: modelData.singer
+    title: record.name
+    subtitle: record.singer
     selected: current
     titleMaxLength: 220
     leading: cover
     trailing: stateAndMenu
-    onClicked: DownloadActions.playAll(modelData.id)
+    onClicked: DownloadActions.playAll(record.id)
 
     Component {
         id: cover
@@ -23,7 +24,7 @@ MongolListTile {
             width: 50
             height: 50
             cornerRadius: 8
-            source: tile.modelData.cover
+            source: tile.record.cover
         }
     }
     Component {
@@ -32,7 +33,8 @@ MongolListTile {
             spacing: 4
             DownloadStateIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                downloadState: tile.modelData.state
+                downloadState: tile.record.state
+                progress: tile.progress
             }
             IconButton {
                 objectName: "downloadMenuButton"
@@ -46,8 +48,8 @@ MongolListTile {
                     id: menu
                     objectName: "downloadMenu"
                     y: parent.height
-                    entries: DownloadActions.menuEntries(tile.modelData.state, tile.current)
-                    onTriggered: key => DownloadActions.trigger(key, tile.modelData.id)
+                    entries: DownloadActions.menuEntries(tile.record.state, tile.current)
+                    onTriggered: key => DownloadActions.trigger(key, tile.record.id)
                 }
             }
         }

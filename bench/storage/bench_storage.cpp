@@ -1,3 +1,4 @@
+#include "main/services.h"
 // Prints median timings for queue storage, a 10,000-song setList, a click until the first
 // position report, and a 200 MB download against curl with the memory it took.
 #include "api/album_provider.h"
@@ -64,8 +65,11 @@ int main(int argc, char *argv[])
     qputenv("VARUNO_AUDIO_OUTPUT", "null");
     QTemporaryDir dir;
     SharedUtil::open(dir.filePath("settings.ini"));
-    auto *db = ObjectDb::instance();
-    db->open(dir.filePath("objects.db"));
+    ServicesConfig config;
+    config.databasePath = dir.filePath("objects.db");
+    Services services(config);
+    services.openDatabase();
+    auto *db = services.db();
     std::printf("| %-52s | %16s | %-12s |\n", "measure", "median", "goal");
     std::printf("|%s|%s|%s|\n", QByteArray(54, '-').constData(), QByteArray(18, '-').constData(),
                 QByteArray(14, '-').constData());
@@ -89,7 +93,7 @@ int main(int argc, char *argv[])
     }
     qputenv("VARUNO_API_BASE_URL", standin.baseUrl().toUtf8());
     AppConfig::instance()->reload();
-    PlayService *play = PlayService::instance();
+    PlayService *play = services.play();
     const QList<SongBo> big = songs(10000);
     QList<double> lists;
     for (int i = 0; i < 9; ++i) {

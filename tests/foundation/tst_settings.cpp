@@ -190,8 +190,7 @@ private Q_SLOTS:
 
     void tokenLivesInTheKeyringNeverInTheFile()
     {
-        if (!keyringExpected())
-            QSKIP("no keyring in this environment (make test provides one)");
+        QVERIFY2(keyringExpected(), "needs the test keyring: run the tests with make test");
         const QString secret = QStringLiteral("tok-7f3a-secret");
         UserUtil::instance()->login(QStringLiteral("42"), QString(), secret);
         QTRY_COMPARE_WITH_TIMEOUT(storedToken().value, secret, 5000);
@@ -209,8 +208,7 @@ private Q_SLOTS:
 
     void legacyTokenMovesToTheKeyring()
     {
-        if (!keyringExpected())
-            QSKIP("no keyring in this environment (make test provides one)");
+        QVERIFY2(keyringExpected(), "needs the test keyring: run the tests with make test");
         SharedUtil::put(SharedKey::token, QStringLiteral("tok-legacy"));
         restart();
         QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()),
@@ -225,8 +223,7 @@ private Q_SLOTS:
 
     void noKeyringFallback()
     {
-        if (!qEnvironmentVariableIsSet("VARUNO_EXPECT_NO_KEYRING"))
-            QSKIP("runs in its own test with no session bus");
+        QVERIFY2(qEnvironmentVariableIsSet("VARUNO_EXPECT_NO_KEYRING"), "runs alone, with no session bus");
         warningsSeen = 0;
         previousHandler = qInstallMessageHandler(countWarnings);
         auto *user = UserUtil::instance();

@@ -17,6 +17,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
     QQuickView *m_window = nullptr;
+    std::unique_ptr<App> m_app;
     bool m_rootExistedWhenShown = false;
     QStringList m_traceWhenShown;
 
@@ -34,6 +35,12 @@ private Q_SLOTS:
         });
     }
 
+    void cleanupTestCase()
+    {
+        delete m_window;
+        m_app.reset();
+    }
+
     void pluginsRegisterInTheirFixedOrder()
     {
         const QStringList names = RunnerSetup::registerPlugins(m_window);
@@ -45,7 +52,8 @@ private Q_SLOTS:
 
     void entryRunsTheStepsInOrderAndShowsTheWindowLast()
     {
-        QCoro::waitFor(App::entry(m_window));
+        m_app = std::make_unique<App>(m_window);
+        QCoro::waitFor(m_app->entry());
         QTRY_VERIFY(m_window->isVisible());
         const QStringList expected{"binding",  "objectDatabase", "mediaSession",  "keyValueStore",
                                    "services", "rootView",       "dictionary",    "waitForWindow",

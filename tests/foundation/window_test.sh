@@ -4,8 +4,8 @@
 set -uo pipefail
 program="$1"
 if [ -z "${DISPLAY:-}" ] || ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "no display with a window manager; run through make test"
-  exit 77
+  echo "FAIL: no display with a window manager; run the tests with make test"
+  exit 1
 fi
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 
@@ -43,4 +43,19 @@ kill -0 "$pid" 2>/dev/null && fail "process still running after the window close
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
+# A link that names no screen is refused on standard error and the program starts as usual.
+"$program" varuno:/nowhere >"${TMPDIR:-/tmp}/varuno-link-test.log" 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --onlyvisible --name '^Varuno$' 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no window after a bad link"
+grep -q 'ignoring the link "varuno:/nowhere": no screen has the route' "${TMPDIR:-/tmp}/varuno-link-test.log" \
+  || fail "no clear message for a bad link: $(cat "${TMPDIR:-/tmp}/varuno-link-test.log")"
+xdotool key --window "$win" alt+F4 2>/dev/null
+wait "$pid" || fail "exit status $? after a bad link"
+"$program" --help | grep -q 'varuno:/album?id=12' || fail "--help does not show links"
 echo "window test passed"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app.h"
+#include "support/test_fixture.h"
 #include "controller/base_controller.h"
 #include "db/object_db.h"
 #include "platform/plugin_registry.h"
@@ -31,16 +32,40 @@ inline void failOnQmlErrors()
         "Cannot anchor|failed to load")));
 }
 
-// Settings and the database of this test program alone, so no other test's queue or play
-// mode carries over.
+// A fresh home of this test program alone, so no other test's queue or play mode carries
+// over; the stand-in service is not started.
+inline TestFixture &fixture()
+{
+    static TestFixture *f = [] {
+        auto *made = new TestFixture;
+        if (!made->setUp(false))
+            qFatal("%s", qPrintable(made->error()));
+        return made;
+    }();
+    return *f;
+}
+
+// The program's services on that home, deleted while the application still exists.
+inline Services *&servicesSlot()
+{
+    static Services *s = nullptr;
+    return s;
+}
+inline Services &services()
+{
+    if (!servicesSlot()) {
+        servicesSlot() = fixture().services().release();
+        qAddPostRoutine([] {
+            delete servicesSlot();
+            servicesSlot() = nullptr;
+        });
+    }
+    return *servicesSlot();
+}
+
 inline void prepareStores()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    static QTemporaryDir dir;
-    if (!SharedUtil::isOpen())
-        SharedUtil::open(dir.filePath(QStringLiteral("settings.ini")));
-    if (!ObjectDb::instance()->isOpen())
-        ObjectDb::instance()->open(dir.filePath(QStringLiteral("objects.sqlite")));
+    services();
 }
 
 inline void signIn(const QString &userId, const QString &cover = {})
@@ -122,8 +147,8 @@ inline void click(QQuickWindow *window, QQuickItem *item)
 inline std::unique_ptr<QQuickView> showApp(QSize size = QSize(App::windowWidth, App::windowHeight))
 {
     auto view = std::make_unique<QQuickView>();
-    App::registerServices();
-    App::prepareRootView(view.get());
+    services().downloads();
+    App::prepareRootView(view.get(), &services());
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Varuno/main/MyApp.qml")));
     view->resize(size);
     view->show();

@@ -3,6 +3,7 @@
 #include "service/download_service.h"
 #include "service/download_state.h"
 #include "db/object_db.h"
+#include "frame_test_util.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,7 +64,7 @@ struct SongSpec
 // and writes the files of the downloaded ones where the download service expects them.
 inline bool addDownloads(const QList<SongSpec> &songs)
 {
-    auto *db = ObjectDb::instance();
+    auto *db = frametest::services().db();
     QDateTime t = QDateTime::currentDateTime().addSecs(-1000);
     for (const SongSpec &s : songs) {
         const QString ids = s.id.mid(1);

@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         ProbeController c;
         QStringList seen;
-        connect(&c, &BaseController::stateChanged, this, [&] { seen << c.statusText(); });
+        connect(&c, &BaseController::stateChanged, this, [&] { seen << toString(c.status()); });
         auto slow = c.run<QList<int>>(answer<QList<int>>(QList<int>{1}, 150));
         auto fast = c.run<QList<int>>(answer<QList<int>>(std::nullopt, 10));
         QCoro::waitFor(std::move(slow));

@@ -175,7 +175,7 @@ private Q_SLOTS:
     void clickingARowPlaysTheDownloadsAsTheQueue()
     {
         click(m_view.get(), row(QStringLiteral("d1")));
-        auto *play = PlayService::instance();
+        auto *play = frametest::services().play();
         QStringList queue;
         for (const SongBo &s : play->queue())
             queue << s.id;
@@ -201,10 +201,10 @@ private Q_SLOTS:
         openMenu(QStringLiteral("w2"));
         click(m_view.get(), item(QStringLiteral("menuEntry_listen_next")));
         QStringList queue;
-        for (const SongBo &s : PlayService::instance()->queue())
+        for (const SongBo &s : frametest::services().play()->queue())
             queue << s.id;
         QCOMPARE(queue, (QStringList{"w1", "f1", "d1", "w2"}));
-        QCOMPARE(PlayService::instance()->currentSongId(), QStringLiteral("d1"));
+        QCOMPARE(frametest::services().play()->currentSongId(), QStringLiteral("d1"));
     }
 
     void deleteAsksFirstWithConfirmInTheOutlinedPlace()

@@ -160,7 +160,7 @@ private Q_SLOTS:
         target.newsong = QStringLiteral("1");
         target.groupid = QStringLiteral("4");
         target.albumid = QStringLiteral("5");
-        JumpBoExt::jump(target);
+        JumpBoExt::jump(target, frametest::services().play());
         QStringList routes;
         for (const auto &o : Router::instance()->stack())
             routes << o.route;
@@ -193,7 +193,7 @@ private Q_SLOTS:
         song.ids = QJsonValue(1);
         song.name = Strings::get(QStringLiteral("listen_next"));
         song.sn = Strings::get(QStringLiteral("more"));
-        PlayService::instance()->setList({song}, song.id);
+        frametest::services().play()->setList({song}, song.id);
         QQuickItem *name = item(QStringLiteral("railSongName"));
         QTRY_COMPARE(name->property("text").toString(), song.name);
         QTRY_VERIFY(name->width() > 10);

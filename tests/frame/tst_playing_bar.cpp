@@ -25,12 +25,12 @@ class TestPlayingBar : public QObject
     // Pop-ups live in the window's overlay, beside the root object.
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
     QString glyphOf(const QString &name) { return item(name)->property("glyph").toString(); }
-    PlayService *play() { return PlayService::instance(); }
+    PlayService *play() { return frametest::services().play(); }
 
     static QString queueIds()
     {
         QStringList ids;
-        for (const SongBo &s : PlayService::instance()->queue())
+        for (const SongBo &s : frametest::services().play()->queue())
             ids << s.id;
         return ids.join(QLatin1Char(' '));
     }
@@ -51,16 +51,16 @@ private Q_SLOTS:
     }
 
     // The bars must drive the very services the rest of the program uses.
-    void qmlSingletonsAreTheRegistrysServices()
+    void qmlSingletonsAreTheProgramsServices()
     {
         auto *engine = m_view->engine();
         auto same = [engine](const char *name, QObject *service) {
             return engine->singletonInstance<QObject *>(qmlTypeId("Varuno", 1, 0, name)) == service;
         };
-        QVERIFY(same("PlayService", PlayService::instance()));
-        QVERIFY(same("SeekBarController", SeekBarController::instance()));
-        QVERIFY(same("DownloadService", DownloadService::instance()));
-        QVERIFY(same("LrcService", Registry::instance().find<LrcService>()));
+        QVERIFY(same("PlayService", frametest::services().play()));
+        QVERIFY(same("SeekBarController", frametest::services().seekBar()));
+        QVERIFY(same("DownloadService", frametest::services().downloads()));
+        QVERIFY(same("LrcService", frametest::services().lrc()));
     }
 
     // Runs first: nothing has played in this program's own settings and database.
@@ -78,9 +78,9 @@ private Q_SLOTS:
         QVERIFY(addDownloads({{QStringLiteral("s1"), QStringLiteral("one"), QStringLiteral("a")},
                               {QStringLiteral("s2"), QStringLiteral("two"), QStringLiteral("b")},
                               {QStringLiteral("s3"), QStringLiteral("three"), QStringLiteral("c")}}));
-        QTRY_COMPARE(DownloadService::instance()->downloads().size(), 3);
+        QTRY_COMPARE(frametest::services().downloads()->downloads().size(), 3);
         // The downloads page's order (newest first) becomes the queue.
-        DownloadActions::instance()->playAll(QStringLiteral("s2"));
+        DownloadActions(&frametest::services()).playAll(QStringLiteral("s2"));
         QCOMPARE(queueIds(), QStringLiteral("s3 s2 s1"));
         QTRY_VERIFY(play()->isPlaying());
         QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue035"));
@@ -130,8 +130,8 @@ private Q_SLOTS:
         }
         QTest::mouseMove(m_view.get(), QPoint(target, y));
         QTest::qWait(300);
-        QVERIFY(SeekBarController::instance()->isSeeking());
-        const qint64 dragged = SeekBarController::instance()->position();
+        QVERIFY(frametest::services().seekBar()->isSeeking());
+        const qint64 dragged = frametest::services().seekBar()->position();
         QVERIFY2(dragged > 60000, qPrintable(QString::number(dragged)));
         // The music did not move and the elapsed time still shows it.
         QVERIFY(jumps.isEmpty());
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("positionText"))->property("text").toString(),
                  DurationUtil::mmss(play()->position()));
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(target, y));
-        QTRY_VERIFY(!SeekBarController::instance()->isSeeking());
+        QTRY_VERIFY(!frametest::services().seekBar()->isSeeking());
         QTRY_COMPARE(jumps.size(), 1);
         QVERIFY2(qAbs(jumps.first() - dragged) < 2000, qPrintable(QString::number(jumps.first())));
         QTest::qWait(500);
@@ -151,12 +151,12 @@ private Q_SLOTS:
         // repeat -> repeat one -> shuffle -> repeat
         const QStringList glyphs{QStringLiteral("\ue040"), QStringLiteral("\ue041"), QStringLiteral("\ue043"),
                                  QStringLiteral("\ue040")};
-        const int first = play()->playModeIndex();
+        const int first = int(play()->playMode());
         QCOMPARE(glyphOf(QStringLiteral("modeButton")), glyphs[first]);
         const QString current = play()->currentSongId();
         for (int i = 1; i <= 3; ++i) {
             click(m_view.get(), item(QStringLiteral("modeButton")));
-            QCOMPARE(play()->playModeIndex(), (first + i) % 3);
+            QCOMPARE(int(play()->playMode()), (first + i) % 3);
             QCOMPARE(glyphOf(QStringLiteral("modeButton")), glyphs[(first + i) % 3]);
         }
         QCOMPARE(play()->currentSongId(), current);

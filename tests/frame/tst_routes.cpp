@@ -1,3 +1,4 @@
+#include "main/app_link.h"
 #include "controller/album_controller.h"
 #include "controller/albums_controller.h"
 #include "api/base_api_provider.h"
@@ -52,7 +53,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         prepareStores();
-        App::registerServices();
+        frametest::services().downloads();
         Pages::install();
         m_opened.install();
         BaseApiProvider::setSignInHook([this]() -> QCoro::Task<> {
@@ -225,6 +226,25 @@ private Q_SLOTS:
         QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/singer"));
     }
 
+    // A link from the command line opens its screen like any navigation, sign-in gate included.
+    void linksOpenTheirScreen()
+    {
+        QString why;
+        const auto album = AppLink::parse(QStringLiteral("varuno:/album?id=12"), &why);
+        QVERIFY2(album, qPrintable(why));
+        App::openLink(*album);
+        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/album"));
+        QCOMPARE(Router::instance()->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("12"));
+        QVERIFY(Registry::instance().isRegistered<AlbumController>(QStringLiteral("12")));
+
+        const int depth = Router::instance()->depth();
+        const int calls = m_signInCalls;
+        m_signInAs.clear();
+        App::openLink(*AppLink::parse(QStringLiteral("varuno:/tab/me"), &why));
+        QTRY_COMPARE(m_signInCalls, calls + 1);
+        QCOMPARE(Router::instance()->depth(), depth);
+    }
+
     void offAllKeepsRoutesFromWhereThePredicateHolds()
     {
         auto *router = Router::instance();
@@ -291,7 +311,7 @@ private Q_SLOTS:
         const auto target = JumpBo::fromJson(QJsonObject::fromVariantMap(fields));
         QVERIFY(target.isOk());
         const int depth = Router::instance()->depth();
-        JumpBoExt::jump(target.value());
+        JumpBoExt::jump(target.value(), frametest::services().play());
         QCOMPARE(describe(stackAbove(depth)), pushed);
         QStringList urls;
         for (const QUrl &u : m_opened.urls)
@@ -301,7 +321,7 @@ private Q_SLOTS:
 
     void jumpPlaysTheSongOfItsTarget()
     {
-        auto *play = PlayService::instance();
+        auto *play = frametest::services().play();
         SongBo a;
         a.id = QStringLiteral("a1");
         a.name = QStringLiteral("a");
@@ -313,7 +333,7 @@ private Q_SLOTS:
         play->setList({a, b}, QString());
         JumpBo target;
         target.songid = QStringLiteral("b2");
-        JumpBoExt::jump(target);
+        JumpBoExt::jump(target, frametest::services().play());
         QCOMPARE(play->currentSongId(), QStringLiteral("b2"));
         QCOMPARE(Router::instance()->depth(), 1);
     }

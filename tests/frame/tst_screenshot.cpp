@@ -28,6 +28,7 @@ class TestScreenshot : public QObject
     QTemporaryDir m_data;
     QProcess m_standin;
     QQuickView *m_window = nullptr;
+    std::unique_ptr<App> m_app;
 
     QQuickItem *item(const QString &name) { return findVisible(m_window->contentItem(), name); }
 
@@ -44,11 +45,10 @@ class TestScreenshot : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs the test desktop (make test)");
-        QVERIFY(QFileInfo::exists(QStringLiteral(STANDIN_PROGRAM)));
-        m_standin.start(QStringLiteral(STANDIN_PROGRAM),
-                        {"--port", "0", "--ws-port", "0", "--data", m_data.path(), "--media", QStringLiteral(STANDIN_MEDIA)});
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs the test desktop: run the tests with make test");
+        QVERIFY(QFileInfo::exists(StandinProcess::program()));
+        m_standin.start(StandinProcess::program(),
+                        {"--port", "0", "--ws-port", "0", "--data", m_data.path(), "--media", StandinProcess::media()});
         QDeadlineTimer deadline(120000);
         while (!m_standin.canReadLine() && !deadline.hasExpired() && m_standin.state() != QProcess::NotRunning)
             m_standin.waitForReadyRead(500);
@@ -64,18 +64,23 @@ private Q_SLOTS:
         }
         qputenv("VARUNO_AUDIO_OUTPUT", "null");
         AppConfig::instance()->reload();
-        prepareStores();
+        ServicesConfig config;
+        config.databasePath = frametest::fixture().databasePath();
 
         RunnerSetup::configureApplication(*qGuiApp);
         m_window = RunnerSetup::createMainWindow();
         RunnerSetup::registerPlugins(m_window);
-        QCoro::waitFor(App::entry(m_window));
+        m_app = std::make_unique<App>(m_window, config);
+        QCoro::waitFor(m_app->entry());
         QTRY_VERIFY(m_window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
     void cleanupTestCase()
     {
+        // The window and its QML first, then the services, as the program ends.
+        delete m_window;
+        m_app.reset();
         if (m_standin.state() != QProcess::NotRunning) {
             m_standin.terminate();
             m_standin.waitForFinished(5000);
@@ -86,7 +91,7 @@ private Q_SLOTS:
     {
         const auto songs = QCoro::waitFor(provider<SongProvider>()->newSongs());
         QVERIFY(songs && songs->size() >= 3);
-        auto *play = PlayService::instance();
+        auto *play = m_app->services().play();
         play->setList(*songs, songs->at(1).id);
         QTRY_VERIFY_WITH_TIMEOUT(play->isPlaying(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(play->position() > 1500, 10000);

@@ -1,3 +1,5 @@
+#include "fake_audio_player.h"
+#include "support/test_fixture.h"
 #include "service/lrc_service.h"
 #include "bo/song_bo.h"
 
@@ -78,7 +80,10 @@ private Q_SLOTS:
 
     void songWithoutLyricsShowsNameAndSinger()
     {
-        LrcService &service = *LrcService::instance();
+        TestFixture fixture;
+        QVERIFY(fixture.setUp(false));
+        auto services = fixture.services([] { return new FakeAudioPlayer; });
+        LrcService &service = *services->lrc();
         SongDetailBo song;
         song.name = QStringLiteral("name");
         song.sn = QStringLiteral("singer");

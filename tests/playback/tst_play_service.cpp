@@ -11,7 +11,7 @@
 #include "api/providers.h"
 #include "main/registry.h"
 #include "util/shared_util.h"
-#include "support/standin_process.h"
+#include "support/test_fixture.h"
 #include "util/user_util.h"
 #include "service/varuno_audio_handler.h"
 
@@ -47,38 +47,33 @@ QString playerctl(const QStringList &args)
 class TestPlayService : public QObject
 {
     Q_OBJECT
-    StandinProcess m_standin;
-    QTemporaryDir m_dir;
+    TestFixture m_fixture;
     QList<SongBo> m_album;
+    std::unique_ptr<Services> m_services;
+    VarunoAudioHandler *audioHandler = nullptr;
 
+    // A new service on the same stores, as after a restart, with libmpv as its player.
     PlayService *fresh()
     {
-        Registry::instance().remove<PlayService>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return PlayService::instance();
+        m_services.reset();
+        m_services = m_fixture.services();
+        audioHandler = m_services->audioHandler();
+        return m_services->play();
     }
-    void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
+    void fault(const QJsonObject &f) { QCOMPARE(m_fixture.standin().control("faults", f).status, 200); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_standin.start(), "the stand-in service did not start");
-        qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
-        qputenv("VARUNO_AUDIO_OUTPUT", "null");
-        AppConfig::instance()->reload();
-        SharedUtil::open(m_dir.filePath("settings.ini"));
-        QVERIFY(ObjectDb::instance()->open(m_dir.filePath("objects.db")));
-        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
-        UserUtil::instance()->setCredentialStore(new MemoryCredentialStore);
-        UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
-        audioHandler = new VarunoAudioHandler(this);
+        QVERIFY2(m_fixture.setUp(), qPrintable(m_fixture.error()));
+        m_fixture.signIn(QStringLiteral("7"));
         const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
         QVERIFY(album && album->songs.size() >= 4);
         m_album = album->songs;
     }
 
-    void init() { m_standin.control("faults/clear"); }
+    void init() { m_fixture.standin().control("faults/clear"); }
+    void cleanupTestCase() { m_services.reset(); }
 
     void aFreshInstall()
     {
@@ -108,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(audioHandler->playbackState().playing);
         // The queue is stored in its order.
         QStringList stored;
-        for (const PlayingDo &p : ObjectDb::instance()->allPlaying())
+        for (const PlayingDo &p : m_services->db()->allPlaying())
             stored << p.id();
         QCOMPARE(stored, ids(m_album));
         // Pause and resume through the system's keys.
@@ -262,11 +257,11 @@ private Q_SLOTS:
 
     void mediaKeysThroughMpris()
     {
-        if (!QDBusConnection::sessionBus().isConnected() || QStandardPaths::findExecutable("playerctl").isEmpty())
-            QSKIP("needs a session bus and playerctl (make test provides both)");
+        QVERIFY2(QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable("playerctl").isEmpty(),
+                 "needs a session bus and playerctl: run the tests with make test");
+        PlayService *play = fresh();
         MprisMediaSession session;
         QVERIFY(!session.start(audioHandler).isEmpty());
-        PlayService *play = fresh();
         play->setList(m_album, m_album[0].id);
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(play->duration() != PlayService::initialDurationMs, 10000);

@@ -86,9 +86,9 @@ private Q_SLOTS:
         QCOMPARE(handler->queue().size(), m_album.size());
         QVERIFY(handler->playbackState().playing);
         handler->pause();
-        QCOMPARE(m_player->status(), PlayerStatus::paused);
+        QVERIFY(m_player->status() == PlayerStatus::paused);
         handler->play();
-        QCOMPARE(m_player->status(), PlayerStatus::playing);
+        QVERIFY(m_player->status() == PlayerStatus::playing);
     }
 
     void queueRulesChangeTheModelRowByRow()
@@ -137,7 +137,7 @@ private Q_SLOTS:
         const int plays = int(m_player->played.size());
         m_player->finish();
         QCOMPARE(play->currentSongId(), m_album[0].id);
-        QCOMPARE(m_player->status(), PlayerStatus::playing);
+        QVERIFY(m_player->status() == PlayerStatus::playing);
         QCOMPARE(m_player->played.size(), plays);
         play->changeMode();
         play->changeMode();

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -27,13 +29,14 @@ class TestDownloadService : public QObject
 {
     Q_OBJECT
     StandinProcess m_standin;
+    ObjectDb m_db;
     std::unique_ptr<DownloadService> m_service;
     QStringList m_dialogs;
 
     QString folder() const { return home->path() + QStringLiteral("/Music/Varuno"); }
     DownloadRef record(const QString &id)
     {
-        const auto found = ObjectDb::instance()->findDownloads(id);
+        const auto found = m_db.findDownloads(id);
         return found.isEmpty() ? DownloadRef() : found.first();
     }
     int stateOf(const QString &id)
@@ -47,7 +50,7 @@ class TestDownloadService : public QObject
     }
     void startService()
     {
-        m_service = std::make_unique<DownloadService>();
+        m_service = std::make_unique<DownloadService>(&m_db);
         QTest::qWait(50);
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
@@ -76,9 +79,9 @@ private Q_SLOTS:
     {
         m_service.reset();
         m_standin.control("faults/clear");
-        ObjectDb::instance()->close();
+        m_db.close();
         QFile::remove(home->filePath(QStringLiteral("objects.db")));
-        QVERIFY(ObjectDb::instance()->open(home->filePath(QStringLiteral("objects.db"))));
+        QVERIFY(m_db.open(home->filePath(QStringLiteral("objects.db"))));
         QDir(folder()).removeRecursively();
     }
 
@@ -127,6 +130,8 @@ private Q_SLOTS:
             if (!m_service->downloadingId().isEmpty())
                 order << m_service->downloadingId();
         });
+        QAbstractItemModelTester tester(m_service->downloadsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(m_service->downloadsModel(), &QAbstractItemModel::modelReset);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1001")));
         QTRY_COMPARE(m_service->downloadingId(), QStringLiteral("1001"));
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1002")));
@@ -134,6 +139,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1001") && m_service->isDownload("1002")
                                      && m_service->isDownload("1003"), 20000);
         QCOMPARE(order, (QStringList{"1001", "1003", "1002"}));
+        // The page's model followed row by row, newest first.
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(m_service->downloadsModel()->rowCount(), 3);
+        QCOMPARE(m_service->downloadsModel()->keyAt(0), QStringLiteral("1003"));
         QVERIFY(leftovers().isEmpty());
         const auto d = record("1003");
         QVERIFY(QFile::exists(*DownloadService::getDownloadPath(d->path(), d->ids())));
@@ -146,8 +155,8 @@ private Q_SLOTS:
         QVERIFY(detail && detail->path == d->path());
         // Restart: the list comes back newest first.
         m_service.reset();
-        ObjectDb::instance()->close();
-        QVERIFY(ObjectDb::instance()->open(home->filePath(QStringLiteral("objects.db"))));
+        m_db.close();
+        QVERIFY(m_db.open(home->filePath(QStringLiteral("objects.db"))));
         startService();
         QTRY_COMPARE(m_service->downloads().size(), 3);
         QCOMPARE(m_service->downloads()[0]->id(), QStringLiteral("1003"));
@@ -222,7 +231,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1008")));
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1008"), 10000);
         m_service.reset();
-        auto *db = ObjectDb::instance();
+        auto *db = &m_db;
         const auto d = record("1008");
         QVERIFY(db->write([&] { return db->setDownloadState(d, int(DownloadState::downloading)); }));
         const QString path = *DownloadService::getDownloadPath(d->path(), d->ids());

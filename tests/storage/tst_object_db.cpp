@@ -44,7 +44,8 @@ class TestObjectDb : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_file;
-    ObjectDb *db = ObjectDb::instance();
+    ObjectDb m_db;
+    ObjectDb *db = &m_db;
 
 private Q_SLOTS:
     void init()

@@ -11,6 +11,11 @@ StandinProcess::~StandinProcess()
     stop();
 }
 
+QString StandinProcess::media()
+{
+    return QStringLiteral(STANDIN_MEDIA);
+}
+
 QString StandinProcess::program()
 {
     return qEnvironmentVariable("VARUNO_STANDIN", QStringLiteral(STANDIN_PROGRAM));
@@ -29,7 +34,7 @@ bool StandinProcess::start(const QStringList &extra)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(program(), QStringList{"--port", "0", "--ws-port", "0", "--data", m_data.path(),
-                                           "--media", QStringLiteral(STANDIN_MEDIA)} + extra);
+                                           "--media", media()} + extra);
     // The first start generates the shared audio; later ones only read it.
     QDeadlineTimer deadline(120000);
     while (!m_process.canReadLine()) {

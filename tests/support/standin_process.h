@@ -33,6 +33,8 @@ public:
     int httpPort() const { return m_ready.value("http").toInt(); }
     QString dataDir() const { return m_data.path(); }
     static QString program();
+    // Where the generated songs and pictures are kept between runs.
+    static QString media();
 
     // An API call with the client's common fields added to `fields`.
     Reply api(const QString &path, QJsonObject fields = {}, const QString &token = {},
