@@ -136,6 +136,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     bool timedOut = false;
     QTimer limit;
     limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, reply, [reply, &timedOut] {
         timedOut = true;
         reply->abort();

@@ -11,8 +11,8 @@ Rectangle {
     readonly property bool shown: Window.width > Window.height
     function modeGlyph(mode) {
         switch (mode) {
-        case PlayMode.single: return Icons.repeatOne
-        case PlayMode.random: return Icons.shuffle
+        case 1: return Icons.repeatOne
+        case 2: return Icons.shuffle
         default: return Icons.repeatAll
         }
     }

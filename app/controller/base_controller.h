@@ -14,13 +14,17 @@
 #include <qcorotask.h>
 #include <type_traits>
 
-namespace LoadStatusEnum {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(LoadStatus)
-enum class LoadStatus { loading, success, empty, error };
-Q_ENUM_NS(LoadStatus)
-}
-using LoadStatus = LoadStatusEnum::LoadStatus;
+class LoadStatusEnum : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LoadStatus)
+    QML_UNCREATABLE("an enumeration")
+public:
+    // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
+    enum Value { loading, success, empty, error };
+    Q_ENUM(Value)
+};
+using LoadStatus = LoadStatusEnum::Value;
 // "loading", "success", "empty" or "error": the form the log shows.
 QString toString(LoadStatus status);
 
@@ -32,7 +36,7 @@ class BaseController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("controllers are created by their routes and dialogs")
     Q_PROPERTY(QVariant value READ value NOTIFY stateChanged)
-    Q_PROPERTY(LoadStatusEnum::LoadStatus status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatusEnum::Value status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY stateChanged)
 public:
     explicit BaseController(QObject *parent = nullptr);

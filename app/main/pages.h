@@ -11,41 +11,48 @@
 #include <optional>
 #include <qcorotask.h>
 
-namespace VarunoPageEnum {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(VarunoPage)
-// One value per route of the table, in the table's order.
-enum class VarunoPage {
-    tabHome,
-    tabSearch,
-    tabDownload,
-    tabMe,
-    newSong,
-    vip,
-    vipSong,
-    vipBuyList,
-    singers,
-    singer,
-    albums,
-    album,
-    scanHelp,
+class VarunoPageEnum : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(VarunoPage)
+    QML_UNCREATABLE("an enumeration")
+public:
+    // One value per route of the table, in the table's order.
+    enum Value {
+        tabHome,
+        tabSearch,
+        tabDownload,
+        tabMe,
+        newSong,
+        vip,
+        vipSong,
+        vipBuyList,
+        singers,
+        singer,
+        albums,
+        album,
+        scanHelp,
+    };
+    Q_ENUM(Value)
 };
-Q_ENUM_NS(VarunoPage)
-}
-using VarunoPage = VarunoPageEnum::VarunoPage;
+using VarunoPage = VarunoPageEnum::Value;
 QString routeOf(VarunoPage page);
 std::optional<VarunoPage> pageOfRoute(const QString &route);
 // "VarunoPage." followed by the value's name.
 QString toString(VarunoPage page);
 
-namespace VarunoTabEnum {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(VarunoTab)
-// The four destinations of the navigation rail, in rail order; the value is the position.
-enum class VarunoTab { home, search, download, me };
-Q_ENUM_NS(VarunoTab)
-}
-using VarunoTab = VarunoTabEnum::VarunoTab;
+class VarunoTabEnum : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(VarunoTab)
+    QML_UNCREATABLE("an enumeration")
+public:
+    // The four destinations of the navigation rail, in rail order; the value is the position.
+    // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
+    enum Value { home, search, download, me };
+    Q_ENUM(Value)
+};
+using VarunoTab = VarunoTabEnum::Value;
 int railPosition(VarunoTab tab);
 VarunoPage pageOf(VarunoTab tab);
 std::optional<VarunoTab> tabAtPosition(int position);

@@ -27,7 +27,7 @@ QVariant RecordListModelBase::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role == RecordRole || role == Qt::DisplayRole)
+    if (role == RecordRole)
         return recordAt(index.row());
     const int property = role - FirstPropertyRole;
     if (property >= 0 && property < m_record.propertyCount())

@@ -128,10 +128,12 @@ public:
             if (!wanted.contains(key))
                 removeAt(i);
         }
-        for (int i = int(m_items.size()) - 1; i >= 0; --i) {
+        for (int i = 0; i < m_items.size();) {
             const QString key = m_keyOf(m_items.at(i));
             if (++kept[key] > wanted.value(key))
                 removeAt(i);
+            else
+                ++i;
         }
         for (int i = 0; i < next.size(); ++i) {
             const QString key = m_keyOf(next.at(i));

@@ -5,6 +5,6 @@ import Varuno
 Item {
     property string instanceId
     property string route
-    readonly property int tab: VarunoTab.home
+    readonly property int tab: 0
     objectName: "homePage"
 }

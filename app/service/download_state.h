@@ -4,13 +4,18 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace DownloadStateEnum {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(DownloadState)
-// The stored state of a download is the index of its value.
-enum class DownloadState { willDownload = 0, downloading = 1, didDownload = 2, failed = 3 };
-Q_ENUM_NS(DownloadState)
-}
-using DownloadState = DownloadStateEnum::DownloadState;
+class DownloadStateEnum : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DownloadState)
+    QML_UNCREATABLE("an enumeration")
+public:
+    // The stored state of a download is the index of its value.
+    // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
+    // Not named as the type: QML then finds the values as DownloadState.<value>.
+    enum Value { willDownload = 0, downloading = 1, didDownload = 2, failed = 3 };
+    Q_ENUM(Value)
+};
+using DownloadState = DownloadStateEnum::Value;
 
 QString toString(DownloadState state);

@@ -5,13 +5,17 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-namespace PlayModeEnum {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(PlayMode)
-enum class PlayMode { loop, single, random };
-Q_ENUM_NS(PlayMode)
-}
-using PlayMode = PlayModeEnum::PlayMode;
+class PlayModeEnum : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PlayMode)
+    QML_UNCREATABLE("an enumeration")
+public:
+    // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
+    enum Value { loop, single, random };
+    Q_ENUM(Value)
+};
+using PlayMode = PlayModeEnum::Value;
 
 QString storedName(PlayMode mode);
 // "PlayMode." followed by the name.

@@ -22,7 +22,7 @@ class QJSEngine;
 class PlayService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(PlayModeEnum::PlayMode playMode READ playMode NOTIFY playModeChanged)
+    Q_PROPERTY(PlayModeEnum::Value playMode READ playMode NOTIFY playModeChanged)
     Q_PROPERTY(RecordListModelBase *queue READ queueModel CONSTANT)
     Q_PROPERTY(SongDetailBo currentSong READ currentSong NOTIFY currentSongChanged)
     Q_PROPERTY(QString currentSongId READ currentSongId NOTIFY currentSongChanged)

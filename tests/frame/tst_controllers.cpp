@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         auto *c = BaseController::bind<ProbeController>(QString(), QStringLiteral("owner-a"));
         QCOMPARE(c->reloads, 1);
-        QCOMPARE(c->status(), LoadStatus::loading);
+        QCOMPARE(int(c->status()), int(LoadStatus::loading));
         QVERIFY(!c->value().isValid());
         signIn(QStringLiteral("42"));
         QCOMPARE(c->reloads, 2);
@@ -81,17 +81,17 @@ private Q_SLOTS:
     {
         ProbeController c;
         QCoro::waitFor(c.run<QList<int>>(answer<QList<int>>(std::nullopt)));
-        QCOMPARE(c.status(), LoadStatus::error);
+        QCOMPARE(int(c.status()), int(LoadStatus::error));
         QVERIFY(!c.errorMessage());
         QCoro::waitFor(c.run<QList<int>>(answer<QList<int>>(QList<int>{})));
-        QCOMPARE(c.status(), LoadStatus::empty);
+        QCOMPARE(int(c.status()), int(LoadStatus::empty));
         QVERIFY(!c.value().isValid());
         QCoro::waitFor(c.run<QList<int>>(answer<QList<int>>(QList<int>{1, 2})));
-        QCOMPARE(c.status(), LoadStatus::success);
+        QCOMPARE(int(c.status()), int(LoadStatus::success));
         QCOMPARE(c.value().toList(), (QVariantList{1, 2}));
         // A single record is never "empty", whatever it holds.
         QCoro::waitFor(c.run<QString>(answer<QString>(QString())));
-        QCOMPARE(c.status(), LoadStatus::success);
+        QCOMPARE(int(c.status()), int(LoadStatus::success));
     }
 
     void eachLoadPassesThroughLoadingAndTheLastAnswerWins()

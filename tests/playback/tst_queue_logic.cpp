@@ -69,7 +69,7 @@ private Q_SLOTS:
         PlayService *play = fresh();
         QVERIFY(play->queue().isEmpty());
         QCOMPARE(play->currentSong().name, Strings::get("empty_content"));
-        QCOMPARE(play->playMode(), PlayMode::loop);
+        QCOMPARE(int(play->playMode()), int(PlayMode::loop));
         QCOMPARE(play->duration(), PlayService::initialDurationMs);
         QVERIFY(m_player->played.isEmpty());
         QVERIFY(!m_services->audioHandler()->mediaItem()); // the placeholder is never published
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QSignalSpy currentChanges(play, &PlayService::currentSongChanged);
         for (PlayMode m : {PlayMode::single, PlayMode::random, PlayMode::loop}) {
             play->changeMode();
-            QCOMPARE(play->playMode(), m);
+            QCOMPARE(int(play->playMode()), int(m));
             QCOMPARE(SharedUtil::getString(SharedKey::playMode, {}), storedName(m));
         }
         QCOMPARE(currentChanges.size(), 0); // the current song was not restarted
@@ -188,7 +188,7 @@ private Q_SLOTS:
         PlayService *again = fresh();
         QCOMPARE(ids(again->queue()), ids(m_album.mid(0, 4)));
         QCOMPARE(ids(*again->queueModel()), ids(m_album.mid(0, 4)));
-        QCOMPARE(again->playMode(), PlayMode::single);
+        QCOMPARE(int(again->playMode()), int(PlayMode::single));
         QCOMPARE(again->volume(), 0.3);
         waitPlaying(again, m_album[2].id);
         again->changeMode();
