@@ -18,23 +18,23 @@ Item {
     // When set, the default error view offers a retry that calls it.
     property var refreshAction
 
-    readonly property int status: controller ? controller.status : 0
+    readonly property int status: controller ? controller.status : LoadStatus.Loading
 
     Loader {
         id: loader
         anchors.fill: parent
         sourceComponent: {
             switch (view.status) {
-            case 0: return spinner
-            case 3: return view.errorView ? view.errorView : defaultError
-            case 2: return view.emptyView ? view.emptyView : defaultEmpty
+            case LoadStatus.Loading: return spinner
+            case LoadStatus.Error: return view.errorView ? view.errorView : defaultError
+            case LoadStatus.Empty: return view.emptyView ? view.emptyView : defaultEmpty
             default: return view.builder
             }
         }
         onLoaded: {
-            if (view.status === 1 && item.hasOwnProperty("value"))
+            if (view.status === LoadStatus.Success && item.hasOwnProperty("value"))
                 item.value = Qt.binding(() => view.controller ? view.controller.value : undefined)
-            if (view.status === 3 && view.errorView && item.hasOwnProperty("errorMessage"))
+            if (view.status === LoadStatus.Error && view.errorView && item.hasOwnProperty("errorMessage"))
                 item.errorMessage = Qt.binding(() => view.controller ? view.controller.errorMessage : "")
         }
     }

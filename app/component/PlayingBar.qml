@@ -11,8 +11,8 @@ Rectangle {
     readonly property bool shown: Window.width > Window.height
     function modeGlyph(mode) {
         switch (mode) {
-        case 1: return Icons.repeatOne
-        case 2: return Icons.shuffle
+        case PlayMode.Single: return Icons.repeatOne
+        case PlayMode.Random: return Icons.shuffle
         default: return Icons.repeatAll
         }
     }

@@ -32,6 +32,10 @@ public:
         albums,
         album,
         scanHelp,
+        // QML reads only capitalised names.
+        TabHome = tabHome, TabSearch = tabSearch, TabDownload = tabDownload, TabMe = tabMe,
+        NewSong = newSong, Vip = vip, VipSong = vipSong, VipBuyList = vipBuyList, Singers = singers,
+        Singer = singer, Albums = albums, Album = album, ScanHelp = scanHelp
     };
     Q_ENUM(Value)
 };
@@ -49,7 +53,9 @@ class VarunoTabEnum : public QObject
 public:
     // The four destinations of the navigation rail, in rail order; the value is the position.
     // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
-    enum Value { home, search, download, me };
+    enum Value { home, search, download, me,
+                 // QML reads only capitalised names.
+                 Home = home, Search = search, Download = download, Me = me };
     Q_ENUM(Value)
 };
 using VarunoTab = VarunoTabEnum::Value;

@@ -7,7 +7,7 @@ Item {
     id: page
     property string instanceId
     property string route
-    readonly property int tab: 2
+    readonly property int tab: VarunoTab.Download
     objectName: "downloadPage"
 
     MongolText {

@@ -5,19 +5,19 @@ import Varuno
 Item {
     id: indicator
     objectName: "downloadState"
-    property int downloadState: 0
+    property int downloadState: DownloadState.WillDownload
     // The running download's share done, 0 to 1.
     property double progress: 0
     // The state in words: "preparing", "37%", "done" or "failed".
-    readonly property string shownText: downloadState === 0 ? "preparing"
-                                      : downloadState === 1 ? Math.floor(indicator.progress * 100) + "%"
-                                      : downloadState === 2 ? "done" : "failed"
+    readonly property string shownText: downloadState === DownloadState.WillDownload ? "preparing"
+                                      : downloadState === DownloadState.Downloading ? Math.floor(indicator.progress * 100) + "%"
+                                      : downloadState === DownloadState.DidDownload ? "done" : "failed"
     implicitWidth: Math.max(preparing.visible ? preparing.width : 0, 20, percent.implicitWidth)
-    implicitHeight: downloadState === 0 ? preparing.height : (downloadState === 1 ? percent.implicitHeight : 20)
+    implicitHeight: downloadState === DownloadState.WillDownload ? preparing.height : (downloadState === DownloadState.Downloading ? percent.implicitHeight : 20)
 
     MongolText {
         id: preparing
-        visible: indicator.downloadState === 0
+        visible: indicator.downloadState === DownloadState.WillDownload
         anchors.horizontalCenter: parent.horizontalCenter
         text: Strings.text("preparing")
         height: Math.min(naturalHeight, 120)
@@ -26,7 +26,7 @@ Item {
     }
     Text {
         id: percent
-        visible: indicator.downloadState === 1
+        visible: indicator.downloadState === DownloadState.Downloading
         anchors.horizontalCenter: parent.horizontalCenter
         text: indicator.shownText
         font.pixelSize: 11
@@ -35,9 +35,9 @@ Item {
     Text {
         visible: indicator.downloadState >= 2
         anchors.centerIn: parent
-        text: indicator.downloadState === 2 ? FrameIcons.checkCircle : FrameIcons.cancel
+        text: indicator.downloadState === DownloadState.DidDownload ? FrameIcons.checkCircle : FrameIcons.cancel
         font.family: Icons.family
         font.pixelSize: 20
-        color: indicator.downloadState === 2 ? Theme.primary : Theme.error
+        color: indicator.downloadState === DownloadState.DidDownload ? Theme.primary : Theme.error
     }
 }

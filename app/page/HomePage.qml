@@ -5,6 +5,6 @@ import Varuno
 Item {
     property string instanceId
     property string route
-    readonly property int tab: 0
+    readonly property int tab: VarunoTab.Home
     objectName: "homePage"
 }
