@@ -9,14 +9,17 @@ if [ -z "${DISPLAY:-}" ] || ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
 fi
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 
+# The program's visible window, waited for up to 10 s.
+find_window() {
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name '^Varuno$' 2>/dev/null | head -1 | grep . && return
+    sleep 0.1
+  done
+}
+
 "$program" >"${TMPDIR:-/tmp}/varuno-window-test.log" 2>&1 &
 pid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --name '^Varuno$' 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(find_window)
 [ -n "$win" ] || fail "no visible window titled Varuno"
 sleep 0.5
 
@@ -46,12 +49,7 @@ status=$?
 # A link that names no screen is refused on standard error and the program starts as usual.
 "$program" varuno:/nowhere >"${TMPDIR:-/tmp}/varuno-link-test.log" 2>&1 &
 pid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --name '^Varuno$' 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(find_window)
 [ -n "$win" ] || fail "no window after a bad link"
 grep -q 'ignoring the link "varuno:/nowhere": no screen has the route' "${TMPDIR:-/tmp}/varuno-link-test.log" \
   || fail "no clear message for a bad link: $(cat "${TMPDIR:-/tmp}/varuno-link-test.log")"
