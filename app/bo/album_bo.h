@@ -19,6 +19,8 @@ class AlbumBo
     Q_PROPERTY(QString photos MEMBER photos)
     Q_PROPERTY(QString nameText READ nameText)
     Q_PROPERTY(QString idsText READ idsText)
+    Q_PROPERTY(QString resumeText READ resumeText)
+    Q_PROPERTY(bool marked READ marked)
 public:
     QString id;
     QString type;
@@ -37,6 +39,9 @@ public:
     QString toString() const;
     QString nameText() const { return name.value_or(QString()); }
     QString idsText() const;
+    QString resumeText() const { return resume.value_or(QString()); }
+    // Marked as a favourite by this user: "isfavorite" is "2".
+    bool marked() const { return isfavorite == QStringLiteral("2"); }
     bool operator==(const AlbumBo &) const = default;
 };
 

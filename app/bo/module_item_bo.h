@@ -6,6 +6,10 @@
 class ModuleItemBo
 {
     Q_GADGET
+    Q_PROPERTY(QString photos READ photosText)
+    Q_PROPERTY(QString text READ textText)
+    Q_PROPERTY(QString msg READ msgText)
+    Q_PROPERTY(bool hasData READ hasData)
 public:
     std::optional<QString> photos;
     std::optional<QString> text;
@@ -14,6 +18,12 @@ public:
 
     static Result<ModuleItemBo> fromJson(const QJsonObject &json);
     QString toString() const;
+
+    QString photosText() const { return photos.value_or(QString()); }
+    QString textText() const { return text.value_or(QString()); }
+    QString msgText() const { return msg.value_or(QString()); }
+    bool hasData() const { return data.has_value(); }
+    bool operator==(const ModuleItemBo &) const = default;
 };
 
 Q_DECLARE_METATYPE(ModuleItemBo)

@@ -2,10 +2,14 @@
 # downloads screen.
 target_sources(App PRIVATE
   controller/base_controller.h controller/base_controller.cpp
-  controller/home_controller.h controller/search_controller.h controller/me_controller.h
+  controller/home_controller.h controller/home_controller.cpp
+  controller/search_controller.h controller/me_controller.h
   controller/new_songs_controller.h controller/vip_song_controller.h
   controller/vip_buy_list_controller.h controller/singers_controller.h
-  controller/singer_controller.h controller/albums_controller.h controller/album_controller.h
+  controller/singer_controller.h
+  controller/albums_controller.h controller/albums_controller.cpp
+  controller/album_controller.h controller/album_controller.cpp
+  model/home_module_list_model.h model/home_module_list_model.cpp
   controller/jump_bo_ext.h controller/jump_bo_ext.cpp
   controller/navigation.h controller/navigation.cpp
   controller/playing.h controller/playing.cpp
@@ -31,6 +35,16 @@ qt_target_qml_sources(App QML_FILES
   component/PlayingList.qml
   component/LoadStateView.qml
   page/PlaceholderPage.qml
+  page/HomePage.qml
+  page/HomeModuleView.qml
+  page/AlbumsPage.qml
+  page/AlbumPage.qml
+  page/AlbumHeader.qml
+  component/ModuleHeader.qml
+  component/HomeCardBand.qml
+  component/HomeTileBand.qml
+  component/BannerStrip.qml
+  component/SongItem.qml
   page/DownloadPage.qml
   page/DownloadTile.qml
   page/DownloadStateIndicator.qml

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bo/album_bo.h"
 #include "controller/base_controller.h"
+#include "model/record_list_model.h"
 
 // State of an album group's screen; the id names the group.
 class AlbumsController : public BaseController
@@ -9,10 +11,17 @@ class AlbumsController : public BaseController
     QML_ELEMENT
     QML_UNCREATABLE("created by its route")
     Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(RecordListModelBase *albums READ albums CONSTANT)
 public:
-    explicit AlbumsController(QString id = {}, QObject *parent = nullptr) : BaseController(parent), m_id(std::move(id)) {}
+    explicit AlbumsController(QString id = {}, QObject *parent = nullptr);
     QString id() const { return m_id; }
+    RecordListModel<AlbumBo> *albums() const { return m_albums; }
+
+    QCoro::Task<> onReload() override;
+    // Opens the album of that row.
+    Q_INVOKABLE void open(int row);
 
 private:
     QString m_id;
+    RecordListModel<AlbumBo> *m_albums;
 };

@@ -1,13 +1,36 @@
 #pragma once
 
 #include "controller/base_controller.h"
+#include "model/home_module_list_model.h"
 
-// State of the home tab.
+class PlayService;
+class Services;
+
+// State of the home tab: the server's modules, each band's items, and where clicks lead.
 class HomeController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by its route")
+    Q_PROPERTY(RecordListModelBase *modules READ modules CONSTANT)
 public:
-    using BaseController::BaseController;
+    // The services are where a song to play goes; without them songs are not followed.
+    explicit HomeController(Services *services = nullptr, QObject *parent = nullptr);
+
+    HomeModuleListModel *modules() const { return m_modules; }
+
+    QCoro::Task<> onReload() override;
+    // Fetches the modules (the retry of the error view runs only this).
+    QCoro::Task<> load();
+    Q_INVOKABLE void retry() { load(); }
+
+    // The module header's "more", and an item's "data"; nothing without a target.
+    Q_INVOKABLE void openMore(int module);
+    Q_INVOKABLE void openItem(int module, int item);
+
+private:
+    // Made only when a target names a song.
+    PlayService *playService() const;
+    Services *m_services;
+    HomeModuleListModel *m_modules;
 };

@@ -84,7 +84,7 @@ void App::prepareRootView(QQuickView *view, Services *services)
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setTitle(QStringLiteral("Varuno"));
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    Pages::install();
+    Pages::install(services);
 }
 
 QCoro::Task<> App::entry(std::optional<AppLink> link)

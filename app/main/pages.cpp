@@ -35,8 +35,8 @@ constexpr std::array<PageInfo, 13> pageTable{{
     {VarunoPage::vipBuyList, "vipBuyList", "/vip/buy/list", "PlaceholderPage.qml"},
     {VarunoPage::singers, "singers", "/singers", "PlaceholderPage.qml"},
     {VarunoPage::singer, "singer", "/singer", "PlaceholderPage.qml"},
-    {VarunoPage::albums, "albums", "/albums", "PlaceholderPage.qml"},
-    {VarunoPage::album, "album", "/album", "PlaceholderPage.qml"},
+    {VarunoPage::albums, "albums", "/albums", "AlbumsPage.qml"},
+    {VarunoPage::album, "album", "/album", "AlbumPage.qml"},
     {VarunoPage::scanHelp, "scanHelp", "/scan/help", "PlaceholderPage.qml"},
 }};
 
@@ -79,11 +79,13 @@ Router::Binding taggedById()
     };
 }
 
-Router::Binding bindingOf(VarunoPage page)
+Router::Binding bindingOf(VarunoPage page, Services *services)
 {
     switch (page) {
     case VarunoPage::tabHome:
-        return untagged<HomeController>();
+        return [services](const QVariantMap &, const QString &owner) {
+            BaseController::bind<HomeController>(QString(), owner, services);
+        };
     case VarunoPage::tabSearch:
         return untagged<SearchController>();
     case VarunoPage::tabMe:
@@ -101,7 +103,10 @@ Router::Binding bindingOf(VarunoPage page)
     case VarunoPage::albums:
         return taggedById<AlbumsController>();
     case VarunoPage::album:
-        return taggedById<AlbumController>();
+        return [services](const QVariantMap &params, const QString &owner) {
+            const QString id = idOf(params);
+            BaseController::bind<AlbumController>(id, owner, id, services);
+        };
     case VarunoPage::tabDownload:
     case VarunoPage::vip:
     case VarunoPage::scanHelp:
@@ -179,13 +184,13 @@ const QStringList &Pages::needLogin()
     return routes;
 }
 
-void Pages::install()
+void Pages::install(Services *services)
 {
     QList<Router::RouteDef> routes;
     for (const PageInfo &p : pageTable) {
         routes.append({QString::fromLatin1(p.route),
                        QUrl(QStringLiteral("qrc:/qt/qml/Varuno/page/") + QString::fromLatin1(p.file)),
-                       bindingOf(p.page)});
+                       bindingOf(p.page, services)});
     }
     Router::instance()->setRoutes(std::move(routes));
     Router::instance()->setInitialRoute(tabHome);

@@ -2,6 +2,8 @@
 
 #include "main/router.h"
 
+class Services;
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -73,7 +75,8 @@ bool tabLess(VarunoTab a, VarunoTab b);
 class Pages
 {
 public:
-    static void install();
+    // The route table; controllers that play songs get the services.
+    static void install(Services *services = nullptr);
 
     // Routes only a signed-in user may open.
     static const QStringList &needLogin();

@@ -72,12 +72,15 @@ public:
         return -1;
     }
 
-    // A different list altogether (a new album, a new search).
-    void reset(QList<T> items)
+    // A different list altogether (a new album, a new search); alongside runs inside the reset,
+    // for what a subclass keeps per row.
+    void reset(QList<T> items, const std::function<void()> &alongside = {})
     {
         const int before = int(m_items.size());
         beginResetModel();
         m_items = std::move(items);
+        if (alongside)
+            alongside();
         endResetModel();
         if (before != m_items.size())
             Q_EMIT countChanged();

@@ -1,10 +1,35 @@
 import QtQuick
+import QtQuick.Controls
 import Varuno
 
-// The home tab.
+// The home tab: the server's modules one below the other, in its order.
 Item {
+    id: page
     property string instanceId
     property string route
     readonly property int tab: VarunoTab.Home
+    readonly property var controller: Navigation.controller("HomeController")
     objectName: "homePage"
+
+    LoadStateView {
+        anchors.fill: parent
+        controller: page.controller
+        refreshAction: function() { page.controller.retry() }
+        builder: Component {
+            ListView {
+                id: modules
+                objectName: "homeModules"
+                property var value
+                clip: true
+                model: page.controller ? page.controller.modules : null
+                bottomMargin: 20
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                delegate: HomeModuleView {
+                    controller: page.controller
+                    pageActive: page.StackView.status === StackView.Active
+                }
+            }
+        }
+    }
 }

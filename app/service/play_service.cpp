@@ -304,6 +304,12 @@ void PlayService::playSong(const QVariant &song)
         play(song.value<SongBo>());
 }
 
+void PlayService::insertSong(const QVariant &song)
+{
+    if (song.canConvert<SongBo>())
+        insert(song.value<SongBo>());
+}
+
 void PlayService::insert(const SongBo &song)
 {
     QList<SongBo> copy;

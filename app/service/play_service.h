@@ -82,6 +82,7 @@ public:
 
     // Views hand songs over as they got them.
     Q_INVOKABLE void playSong(const QVariant &song);
+    Q_INVOKABLE void insertSong(const QVariant &song);
     Q_INVOKABLE void deleteSongId(const QString &songId) { deleteSong(songId); }
 
     // The placeholder that stands for "no song chosen".

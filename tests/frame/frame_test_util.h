@@ -32,13 +32,20 @@ inline void failOnQmlErrors()
         "Cannot anchor|failed to load")));
 }
 
+// Whether fixture() starts the stand-in service; set before its first use.
+inline bool &withStandin()
+{
+    static bool with = false;
+    return with;
+}
+
 // A fresh home of this test program alone, so no other test's queue or play mode carries
-// over; the stand-in service is not started.
+// over; the stand-in service only when withStandin() was set.
 inline TestFixture &fixture()
 {
     static TestFixture *f = [] {
         auto *made = new TestFixture;
-        if (!made->setUp(false))
+        if (!made->setUp(withStandin()))
             qFatal("%s", qPrintable(made->error()));
         return made;
     }();

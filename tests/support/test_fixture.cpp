@@ -37,6 +37,8 @@ bool TestFixture::setUp(bool withStandin)
         qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
         qputenv("VARUNO_LOGIN_SOCKET_URL", m_standin.wsUrl().toUtf8());
         qputenv("VARUNO_CONTENT_BASE_URL", (m_standin.baseUrl() + QStringLiteral("/content")).toUtf8());
+        qputenv("VARUNO_PLACEHOLDER_COVER", (m_standin.baseUrl() + QStringLiteral("/content/images/placeholder.png")).toUtf8());
+        qputenv("VARUNO_DEFAULT_ARTWORK", (m_standin.baseUrl() + QStringLiteral("/content/images/artwork.png")).toUtf8());
     }
     AppConfig::instance()->reload();
     SharedUtil::open(path(QStringLiteral("settings.ini")));

@@ -1,0 +1,90 @@
+import QtQuick
+import Varuno
+
+// A band of song cards: the header, then 90 x 300 cards that scroll sideways and can be
+// dragged with the mouse.
+Item {
+    id: band
+    objectName: "homeCardBand"
+    property string title
+    property bool hasMore: false
+    property var items
+    signal moreClicked()
+    signal itemClicked(int index)
+
+    implicitHeight: 50 + 300
+
+    ModuleHeader {
+        id: header
+        y: 50
+        title: band.title
+        hasMore: band.hasMore
+        maxHeight: 300
+        onClicked: band.moreClicked()
+    }
+    ListView {
+        id: cards
+        objectName: "homeCards"
+        anchors.left: header.right
+        anchors.right: parent.right
+        y: 50
+        height: 300
+        orientation: ListView.Horizontal
+        clip: true
+        spacing: 10
+        rightMargin: 10
+        boundsBehavior: Flickable.StopAtBounds
+        model: band.items
+        delegate: Rectangle {
+            id: card
+            required property int index
+            required property string photos
+            required property string text
+            required property string msg
+            objectName: "homeCard"
+            width: 90
+            height: 300
+            color: Theme.surface
+            radius: 4
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 5
+                spacing: 5
+                TesmarImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 70
+                    height: 70
+                    cornerRadius: 8
+                    source: card.photos
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 4
+                    MongolText {
+                        text: card.text
+                        maxLines: 1
+                        elide: true
+                        height: 300 - 5 - 70 - 5 - 10
+                        color: Theme.text
+                    }
+                    MongolText {
+                        text: card.msg
+                        maxLines: 1
+                        elide: true
+                        height: 300 - 5 - 70 - 5 - 10
+                        color: Theme.hint
+                        font.pixelSize: 12
+                    }
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: band.itemClicked(card.index)
+            }
+        }
+    }
+    MouseWheelHorizontalDispatcher {
+        target: cards
+    }
+}

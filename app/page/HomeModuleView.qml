@@ -1,0 +1,77 @@
+import QtQuick
+import Varuno
+
+// One module of the home screen, laid out by its kind; an unknown kind takes no room.
+Item {
+    id: module
+    required property int index
+    required property int type
+    required property string title
+    required property bool hasMore
+    required property var items
+    property var controller
+    property bool pageActive: true
+
+    width: ListView.view ? ListView.view.width : 0
+    height: loader.item ? loader.item.implicitHeight : 0
+
+    Loader {
+        id: loader
+        width: parent.width
+        sourceComponent: {
+            switch (module.type) {
+            case HomeModuleType.Banner: return banner
+            case HomeModuleType.Singer:
+            case HomeModuleType.Album: return tiles
+            case HomeModuleType.Song: return cards
+            case HomeModuleType.Certificate: return module.items && module.items.count > 0 ? certificate : null
+            default: return null
+            }
+        }
+    }
+    Component {
+        id: banner
+        BannerStrip {
+            items: module.items
+            pageActive: module.pageActive
+            onItemClicked: i => module.controller.openItem(module.index, i)
+        }
+    }
+    Component {
+        id: tiles
+        HomeTileBand {
+            title: module.title
+            hasMore: module.hasMore
+            items: module.items
+            onMoreClicked: module.controller.openMore(module.index)
+            onItemClicked: i => module.controller.openItem(module.index, i)
+        }
+    }
+    Component {
+        id: cards
+        HomeCardBand {
+            title: module.title
+            hasMore: module.hasMore
+            items: module.items
+            onMoreClicked: module.controller.openMore(module.index)
+            onItemClicked: i => module.controller.openItem(module.index, i)
+        }
+    }
+    Component {
+        id: certificate
+        Item {
+            objectName: "homeCertificate"
+            implicitHeight: 50 + line.implicitHeight + 10
+            Text {
+                id: line
+                y: 50
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: module.items.get(0).text
+                font.pixelSize: 12
+                color: Qt.rgba(0, 0, 0, 0.3)
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,274 @@
+#include "api/album_provider.h"
+#include "api/base_api_provider.h"
+#include "api/providers.h"
+#include "controller/album_controller.h"
+#include "controller/home_controller.h"
+#include "frame_test_util.h"
+#include "main/app_strings.h"
+#include "main/pages.h"
+#include "service/play_service.h"
+#include "util/get_util.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace frametest;
+
+// The catalogue screens in the program's window against the stand-in service: home with its
+// bands, an album group and an album, what their clicks lead to, and how they fail.
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QQuickView> m_view;
+    OpenedUrls m_opened;
+    QString m_answer = QStringLiteral("confirm");
+
+    QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
+    QString current() { return Router::instance()->currentRoute(); }
+    QString currentId() { return Router::instance()->currentParams().value(QStringLiteral("id")).toString(); }
+    void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
+    // Waits until the pictures on screen have arrived (or failed), then lets them fade in.
+    void screenshot(const QString &name)
+    {
+        auto settled = [this] {
+            for (QQuickItem *p : findAll(m_view->contentItem(), QStringLiteral("tesmarPicture"))) {
+                if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+        QTest::qWait(700);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    }
+    void backHome()
+    {
+        while (Router::instance()->depth() > 1)
+            Router::instance()->pop();
+        QTRY_COMPARE(current(), QStringLiteral("/tab/home"));
+        QTRY_VERIFY(item(QStringLiteral("homeModules")));
+        settle();
+    }
+    // The route stack has finished its transition.
+    void settle()
+    {
+        QObject *stack = m_view->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+    }
+    HomeController *home() { return qobject_cast<HomeController *>(BaseController::lookup("HomeController")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        withStandin() = true;
+        prepareStores();
+        m_opened.install();
+        fixture().signIn(QStringLiteral("7"));
+        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+            QTimer::singleShot(50, this, [this, id] {
+                if (m_answer == QLatin1String("confirm"))
+                    GetUtil::instance()->confirmPressed(id);
+                else
+                    GetUtil::instance()->cancelPressed(id);
+            });
+        });
+        m_view = showApp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+    }
+    void init() { fixture().standin().control("faults/clear"); }
+    void cleanupTestCase() { m_view.reset(); }
+
+    void homeShowsEveryKindOfModule()
+    {
+        QQuickItem *list = item(QStringLiteral("homeModules"));
+        QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
+        QVERIFY(item(QStringLiteral("homeCardBand")));
+        QVERIFY(item(QStringLiteral("homeTileBand")));
+        QCOMPARE(findAll(list, QStringLiteral("bannerDot")).size(), 5);
+        // Every module of the answer is an entry; the unknown kind takes no room.
+        QVERIFY(home()->modules()->rowCount() >= 6);
+        const QList<HomeModule> &modules = home()->modules()->items();
+        int unknown = -1;
+        for (int i = 0; i < modules.size(); ++i) {
+            if (modules[i].type == HomeModuleType::unknown)
+                unknown = i;
+        }
+        QVERIFY(unknown >= 0);
+        screenshot(QStringLiteral("home"));
+        // Scrolled to the end, the certificate line shows as ordinary text.
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(item(QStringLiteral("homeCertificate")));
+        screenshot(QStringLiteral("home_end"));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    }
+
+    void bannerPagesStay500By200AtAnyWidth()
+    {
+        for (int width : {880, 1280}) {
+            m_view->resize(width, App::windowHeight);
+            QTRY_COMPARE(m_view->width(), width);
+            QTRY_VERIFY(item(QStringLiteral("bannerPage")));
+            QQuickItem *strip = item(QStringLiteral("bannerStrip"));
+            QQuickItem *page = item(QStringLiteral("bannerPage"));
+            QCOMPARE(page->width(), 500.0);
+            QCOMPARE(page->height(), 200.0);
+            QCOMPARE(strip->findChild<QQuickItem *>(QStringLiteral("bannerPath"))->height(), 200.0);
+        }
+        m_view->resize(App::windowWidth, App::windowHeight);
+    }
+
+    void bannerTurnsAndFollowsItsDots()
+    {
+        QQuickItem *strip = item(QStringLiteral("bannerStrip"));
+        QVERIFY(strip->property("turning").toBool());
+        const int first = strip->property("current").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(strip->property("current").toInt() != first, 6000);
+        const QList<QQuickItem *> dots = findAll(strip, QStringLiteral("bannerDot"));
+        click(m_view.get(), dots[3]);
+        QTRY_COMPARE(strip->property("current").toInt(), 3);
+        // A page on top stops the turning; back on top it turns again.
+        QCoro::waitFor(Pages::to(VarunoPage::singers));
+        QTRY_VERIFY(!strip->property("turning").toBool());
+        Router::instance()->pop();
+        QTRY_VERIFY(strip->property("turning").toBool());
+    }
+
+    void clicksLeadWhereTheirTargetsSay()
+    {
+        // A tile of an album band opens that album.
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 0));
+        QTRY_VERIFY(item(QStringLiteral("homeTile")));
+        QQuickItem *tile = item(QStringLiteral("homeTile"));
+        QVERIFY(tile);
+        click(m_view.get(), tile);
+        QTRY_COMPARE(current(), QStringLiteral("/album"));
+        QVERIFY(!currentId().isEmpty());
+        backHome();
+        // The first album band's header leads to its group.
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 0));
+        QTRY_VERIFY(item(QStringLiteral("homeTileBand")));
+        QQuickItem *tiles = item(QStringLiteral("homeTileBand"));
+        click(m_view.get(), findVisible(tiles, QStringLiteral("moduleHeader")));
+        QTRY_COMPARE(current(), QStringLiteral("/albums"));
+        backHome();
+        // A song card plays its song.
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 0));
+        QTRY_VERIFY(item(QStringLiteral("homeCard")));
+        click(m_view.get(), item(QStringLiteral("homeCard")));
+        QTRY_VERIFY(!services().play()->currentSongId().isEmpty());
+        // The banner in front opens what it names (the first one: an album).
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtBeginning");
+        QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
+        QQuickItem *strip = item(QStringLiteral("bannerStrip"));
+        QMetaObject::invokeMethod(strip, "turnTo", Q_ARG(QVariant, 0));
+        QTRY_COMPARE(strip->property("current").toInt(), 0);
+        QTest::qWait(900);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
+                          strip->mapToScene(QPointF(strip->width() / 2, 100)).toPoint());
+        QTRY_COMPARE(current(), QStringLiteral("/album"));
+        backHome();
+    }
+
+    void aFailedHomeOffersARetry()
+    {
+        fault({{"path", "/home/homelist"}, {"status", 500}, {"times", 1}});
+        QCoro::waitFor(home()->load());
+        QTRY_VERIFY(item(QStringLiteral("loadStateError")));
+        QQuickItem *retry = item(QStringLiteral("loadStateRetry"));
+        QVERIFY(retry);
+        click(m_view.get(), retry);
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+        QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
+    }
+
+    void anAlbumGroupListsItsAlbums()
+    {
+        const QString group = home()->modules()->items().at(2).more ? *home()->modules()->items().at(2).more->groupid
+                                                                     : QString();
+        QCoro::waitFor(Pages::to(VarunoPage::albums, {{QStringLiteral("id"), group.isEmpty() ? "1" : group}}));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("albumList")), 10000);
+        QQuickItem *list = item(QStringLiteral("albumList"));
+        QTRY_VERIFY(list->property("count").toInt() > 1);
+        screenshot(QStringLiteral("album_group"));
+        QQuickItem *row = findVisible(list, QStringLiteral("albumRow_101"));
+        if (!row)
+            row = list->property("currentItem").value<QQuickItem *>();
+        QVERIFY(row);
+        click(m_view.get(), row);
+        QTRY_COMPARE(current(), QStringLiteral("/album"));
+        backHome();
+    }
+
+    void anAlbumPlaysFromTheClickedSongAndTogglesItsFavourite()
+    {
+        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("101")}}));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("albumHeader")), 10000);
+        settle();
+        auto *album = qobject_cast<AlbumController *>(BaseController::lookup("AlbumController", "101"));
+        QVERIFY(album);
+        QTRY_VERIFY(album->songs()->rowCount() > 2);
+        const QString second = album->songs()->at(1).id;
+        QQuickItem *row = item(QStringLiteral("songItem_") + second);
+        QVERIFY(row);
+        screenshot(QStringLiteral("album"));
+        click(m_view.get(), row);
+        QTRY_COMPARE(services().play()->currentSongId(), second);
+        QCOMPARE(services().play()->queue().size(), album->songs()->rowCount());
+        // The playing row has no menu; another row's menu plays now or next, nothing to delete.
+        QTRY_VERIFY(!findVisible(item(QStringLiteral("songItem_") + second), QStringLiteral("songMenuButton")));
+        QQuickItem *third = item(QStringLiteral("songItem_") + album->songs()->at(2).id);
+        QVERIFY(findVisible(third, QStringLiteral("songMenuButton")));
+        QVERIFY(!album->ownAlbum());
+
+        // The favourite flips at once...
+        const int before = album->album().fnum.toInt();
+        const bool marked = album->album().marked();
+        album->toggleFavoriteNow();
+        QCOMPARE(album->album().marked(), !marked);
+        QCOMPARE(album->album().fnum.toInt(), marked ? before - 1 : before + 1);
+        QTRY_VERIFY(album->album().marked() == !marked); // the server agreed
+        // ...and flips back when the server refuses.
+        fault({{"path", marked ? "/palbum/favoriteAlbum" : "/palbum/deleteFavoriteAlbum"}, {"status", 500}});
+        const int shown = album->album().fnum.toInt();
+        QCoro::waitFor(album->toggleFavorite());
+        QCOMPARE(album->album().marked(), !marked);
+        QCOMPARE(album->album().fnum.toInt(), shown);
+        backHome();
+    }
+
+    void onesOwnAlbumDeletesASongAfterAsking()
+    {
+        auto *albums = provider<AlbumProvider>();
+        const QString name = QStringLiteral("mine");
+        QVERIFY(QCoro::waitFor(albums->addAlbum(name)));
+        const auto created = QCoro::waitFor(albums->createdAlbum());
+        QVERIFY(created && !created->isEmpty());
+        const QString id = created->last().id;
+        const QString ids = created->last().idsText();
+        for (const char *song : {"1001", "1002", "1003"})
+            QVERIFY(QCoro::waitFor(albums->addMusic(QString::fromLatin1(song), ids)));
+        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), id}}));
+        auto *album = qobject_cast<AlbumController *>(BaseController::lookup("AlbumController", id));
+        QTRY_VERIFY_WITH_TIMEOUT(album && album->songs()->rowCount() == 3, 10000);
+        QVERIFY(album->ownAlbum());
+        // Cancelled: nothing is sent, nothing changes.
+        m_answer = QStringLiteral("cancel");
+        QCoro::waitFor(album->deleteMusic(QStringLiteral("1002")));
+        QCOMPARE(album->songs()->rowCount(), 3);
+        m_answer = QStringLiteral("confirm");
+        QSignalSpy removed(album->songs(), &QAbstractItemModel::rowsRemoved);
+        QCoro::waitFor(album->deleteMusic(QStringLiteral("1002")));
+        QCOMPARE(album->songs()->rowCount(), 2);
+        QCOMPARE(removed.size(), 1);
+        const auto again = QCoro::waitFor(albums->album(id));
+        QVERIFY(again && again->songs.size() == 2);
+        backHome();
+    }
+};
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
