@@ -2,6 +2,7 @@
 
 #include "api/api_error.h"
 #include "api/request_body.h"
+#include "bo/json_reader.h"
 #include "bo/result.h"
 
 #include <QJsonArray>
@@ -111,6 +112,16 @@ public:
         });
         if (!error.isEmpty())
             return Result<QList<T>>::fail(error);
+        return Result<QList<T>>::ok(items);
+    }
+    // The "list" of the answer, leaving out (and logging) the entries that cannot be read.
+    template<typename T>
+    static Result<QList<T>> listKeepingGood(const QJsonObject &json)
+    {
+        if (!json.value(QStringLiteral("list")).isArray())
+            return Result<QList<T>>::fail(QStringLiteral("the answer has no list"));
+        JsonReader reader(json, "answer");
+        const QList<T> items = reader.template listKeepingGood<T>("list");
         return Result<QList<T>>::ok(items);
     }
     template<typename T>

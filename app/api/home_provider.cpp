@@ -5,7 +5,8 @@
 
 QCoro::Task<std::optional<QList<HomeModule>>> HomeProvider::home()
 {
-    Converter<QList<HomeModule>> converter = &BaseApiProvider::listOf<HomeModule>;
+    // One module the program cannot read must not hide the others.
+    Converter<QList<HomeModule>> converter = &BaseApiProvider::listKeepingGood<HomeModule>;
     const QString path = QStringLiteral("/home/homelist");
     co_return co_await postModel<QList<HomeModule>>(std::move(converter), path);
 }

@@ -36,7 +36,8 @@ Result<HomeModule> HomeModule::fromJson(const QJsonObject &json)
 {
     JsonReader r(json, "HomeModule");
     HomeModule m;
-    m.content = r.list<ModuleItemBo>("content");
+    // A bad item is left out; the rest of the module still shows.
+    m.content = r.listKeepingGood<ModuleItemBo>("content");
     m.title = r.optText("title");
     const auto type = typeFromJson(json.value(QStringLiteral("type")));
     if (!type.isOk())

@@ -1,7 +1,10 @@
 #include "bo/json_reader.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcRecords, "varuno.records")
 
 std::optional<QJsonObject> JsonReader::objectOf(const QJsonValue &value, const char *record, QString *error)
 {
@@ -120,4 +123,9 @@ QString JsonReader::textOf(const QJsonValue &value)
         return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     }
     return {};
+}
+
+void JsonReader::dropped(const char *key, const QString &why) const
+{
+    qCWarning(lcRecords).noquote() << QStringLiteral("%1.%2: an entry left out: %3").arg(QLatin1String(m_record), QLatin1String(key), why);
 }

@@ -70,6 +70,33 @@ public:
         return out;
     }
 
+    // The same, but an element that cannot be read is left out (and logged) instead of failing
+    // the record: for lists where one bad entry must not hide the others.
+    template<typename T>
+    QList<T> listKeepingGood(const char *key)
+    {
+        QList<T> out;
+        const QJsonValue v = m_object.value(QLatin1String(key));
+        if (!m_error.isEmpty())
+            return out;
+        if (v.isUndefined() || v.isNull()) {
+            missing(key);
+            return out;
+        }
+        if (!v.isArray()) {
+            wrongKind(key, "a list");
+            return out;
+        }
+        for (const QJsonValue &e : v.toArray()) {
+            Result<T> item = e.isObject() ? T::fromJson(e.toObject()) : Result<T>::fail(QStringLiteral("not an object"));
+            if (item.isOk())
+                out << item.value();
+            else
+                dropped(key, item.error());
+        }
+        return out;
+    }
+
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
     void fail(const QString &message)
@@ -97,6 +124,7 @@ private:
         return r.value();
     }
     void missing(const char *key);
+    void dropped(const char *key, const QString &why) const;
     void wrongKind(const char *key, const char *expected);
 
     QJsonObject m_object;

@@ -1,3 +1,4 @@
+#include "api/base_api_provider.h"
 #include "bo/album_detail_bo.h"
 #include "api/api_error.h"
 #include "bo/home_module.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
         row("module without content", "HomeModule", R"({"type":1})", false);
         row("item data text fails", "ModuleItemBo", R"({"data":"x"})", false);
         row("item data object", "ModuleItemBo", R"({"data":{"albumid":"5"}})", true);
+        // A bad item is left out; the module and its other items stay.
+        row("module with one bad item", "HomeModule", R"({"content":[{"data":"x"},{"text":"t"}],"type":4})", true);
         row("jump empty", "JumpBo", R"({})", true);
         row("jump number", "JumpBo", R"({"songid":5})", false);
         row("search", "SearchBo", R"({"list":[],"singer":[]})", true);
@@ -148,6 +151,22 @@ private Q_SLOTS:
         QVERIFY(m.isOk());
         QCOMPARE(m.value().more->groupid, std::optional<QString>(QStringLiteral("2")));
         QCOMPARE(m.value().content.first().data->albumid, std::optional<QString>(QStringLiteral("5")));
+    }
+
+    // One module or item the program cannot read never hides the others.
+    void homeKeepsWhatItCanRead()
+    {
+        const auto one = HomeModule::fromJson(obj(R"({"content":[{"data":"x"},{"text":"t"},7],"type":4})"));
+        QVERIFY(one.isOk());
+        QCOMPARE(one.value().content.size(), 1);
+        QCOMPARE(one.value().content.first().text, std::optional<QString>(QStringLiteral("t")));
+        const auto list = BaseApiProvider::listKeepingGood<HomeModule>(
+            obj(R"({"list":[{"type":1},{"content":[],"type":5},"x",{"content":[],"type":{"a":1}},{"content":[],"type":3}]})"));
+        QVERIFY(list.isOk());
+        // Left out: the module without content and the text; a type of no known kind is unknown.
+        QCOMPARE(list.value().size(), 3);
+        QCOMPARE(int(list.value().at(1).type), int(HomeModuleType::unknown));
+        QVERIFY(!BaseApiProvider::listKeepingGood<HomeModule>(obj(R"({"list":{}})")).isOk());
     }
 
     void copies()
