@@ -9,6 +9,8 @@ target_sources(App PRIVATE
   controller/singer_controller.h
   controller/albums_controller.h controller/albums_controller.cpp
   controller/album_controller.h controller/album_controller.cpp
+  controller/update_controller.h controller/update_controller.cpp
+  controller/update_dialog.h controller/update_dialog.cpp
   model/home_module_list_model.h model/home_module_list_model.cpp
   controller/jump_bo_ext.h controller/jump_bo_ext.cpp
   controller/navigation.h controller/navigation.cpp
@@ -45,6 +47,7 @@ qt_target_qml_sources(App QML_FILES
   component/HomeTileBand.qml
   component/BannerStrip.qml
   component/SongItem.qml
+  component/UpdateDialogView.qml
   page/DownloadPage.qml
   page/DownloadTile.qml
   page/DownloadStateIndicator.qml

@@ -1,6 +1,15 @@
 #include "controller/home_controller.h"
 
 #include "api/home_provider.h"
+#include "api/version_provider.h"
+#include "controller/update_dialog.h"
+#include "main/app_config.h"
+#include "main/app_strings.h"
+#include "platform/plugin_registry.h"
+#include "platform/url_opener.h"
+#include "util/get_util.h"
+
+#include <QCoroTimer>
 #include "api/providers.h"
 #include "controller/jump_bo_ext.h"
 #include "main/services.h"
@@ -14,7 +23,67 @@ HomeController::HomeController(Services *services, QObject *parent)
 QCoro::Task<> HomeController::onReload()
 {
     load();
+    checkUpdate();
     co_return;
+}
+
+namespace {
+bool isInstaller(const QString &address)
+{
+    return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
+}
+
+void openInBrowser(const QString &address)
+{
+    const QUrl url(address);
+    // Only web pages leave the program from a server's answer.
+    if (!UrlOpener::isWebAddress(url))
+        return;
+    if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
+        opener->open(url);
+}
+}
+
+QCoro::Task<> HomeController::checkUpdate()
+{
+    QPointer<HomeController> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(updateCheckDelayMs));
+    if (!self)
+        co_return;
+    const std::optional<VersionBo> answer = co_await provider<VersionProvider>()->checkUpdate();
+    if (!self || !answer || answer->type == 0)
+        co_return;
+    const qint64 type = answer->type;
+    const QString address = answer->web.value_or(AppConfig::instance()->officialPageUrl());
+
+    bool agreed = false;
+    if (answer->text && !answer->text->isEmpty()) {
+        DialogOptions o;
+        o.barrierDismissible = false;
+        if (type == 1) {
+            o.textConfirm = Strings::get(QStringLiteral("confirm"));
+            o.onCancel = GetUtil::close();
+            o.textCancel = Strings::get(QStringLiteral("cancel"));
+        } else {
+            o.textConfirm = Strings::get(QStringLiteral("know"));
+        }
+        // A required update to a web page keeps asking: the page opens and the dialog stays.
+        o.onConfirm = [type, address] {
+            if (type == 2 && !isInstaller(address))
+                openInBrowser(address);
+            else
+                GetUtil::back(true);
+        };
+        const QString text = *answer->text;
+        const QVariant result = co_await GetUtil::defaultMongolDialog(text, o);
+        agreed = result.typeId() == QMetaType::Bool && result.toBool();
+    }
+    if (!self || !((type == 1 && agreed) || type == 2))
+        co_return;
+    if (isInstaller(address))
+        UpdateDialog::instance()->show(address, type != 2);
+    else
+        openInBrowser(address);
 }
 
 QCoro::Task<> HomeController::load()

@@ -23,6 +23,10 @@ public:
     // Fetches the modules (the retry of the error view runs only this).
     QCoro::Task<> load();
     Q_INVOKABLE void retry() { load(); }
+    // Asks the server whether a newer version exists and offers it as the answer says.
+    QCoro::Task<> checkUpdate();
+    // The pause before the version check, so the home screen comes first.
+    static constexpr int updateCheckDelayMs = 1000;
 
     // The module header's "more", and an item's "data"; nothing without a target.
     Q_INVOKABLE void openMore(int module);

@@ -71,6 +71,10 @@ Item {
         }
     }
 
+    UpdateDialogView {
+        anchors.fill: parent
+    }
+
     DialogHost {
         anchors.fill: parent
     }

@@ -3,6 +3,9 @@
 #include "api/providers.h"
 #include "controller/album_controller.h"
 #include "controller/home_controller.h"
+#include "controller/update_controller.h"
+#include "controller/update_dialog.h"
+#include "main/app_config.h"
 #include "frame_test_util.h"
 #include "main/app_strings.h"
 #include "main/pages.h"
@@ -11,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -238,6 +242,125 @@ private Q_SLOTS:
         QCOMPARE(album->album().marked(), !marked);
         QCOMPARE(album->album().fnum.toInt(), shown);
         backHome();
+    }
+
+    void versionAnswersLeadWhereTheySay_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<QString>("web"); // "page", "installer" or none
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<QString>("opened"); // "page", "official" or none
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("closable");
+        QTest::newRow("no update") << 0 << true << "page" << "confirm" << 0 << "" << false << false;
+        QTest::newRow("offered, confirmed, page") << 1 << true << "page" << "confirm" << 1 << "page" << false << false;
+        QTest::newRow("offered, cancelled") << 1 << true << "page" << "cancel" << 1 << "" << false << false;
+        QTest::newRow("offered without text") << 1 << false << "installer" << "confirm" << 0 << "" << false << false;
+        QTest::newRow("required without web") << 2 << false << "" << "confirm" << 0 << "official" << false << false;
+        QTest::newRow("offered installer") << 1 << true << "installer" << "confirm" << 1 << "" << true << true;
+        QTest::newRow("required installer") << 2 << false << "installer" << "confirm" << 0 << "" << true << false;
+    }
+    void versionAnswersLeadWhereTheySay()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, withText);
+        QFETCH(QString, web);
+        QFETCH(QString, answer);
+        QFETCH(int, dialogs);
+        QFETCH(QString, opened);
+        QFETCH(bool, update);
+        QFETCH(bool, closable);
+        const QString page = fixture().standin().baseUrl() + QStringLiteral("/web/download.html");
+        const QString installer = fixture().standin().baseUrl() + QStringLiteral("/content/setup/Varuno-2.0.exe");
+        QJsonObject version{{"type", type}};
+        if (withText)
+            version.insert("textLatin", "shine huvilbar");
+        if (web == QLatin1String("page"))
+            version.insert("web", page);
+        else if (web == QLatin1String("installer"))
+            version.insert("web", installer);
+        QCOMPARE(fixture().standin().control("version", version).status, 200);
+
+        m_answer = answer;
+        m_opened.urls.clear();
+        int shown = 0;
+        auto c = connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [&] { ++shown; });
+        QCoro::waitFor(home()->checkUpdate());
+        disconnect(c);
+        m_answer = QStringLiteral("confirm");
+        QCOMPARE(shown, dialogs);
+        const QList<QUrl> expected = opened == QLatin1String("page") ? QList<QUrl>{QUrl(page)}
+                                     : opened == QLatin1String("official")
+                                         ? QList<QUrl>{QUrl(AppConfig::instance()->officialPageUrl())}
+                                         : QList<QUrl>{};
+        QCOMPARE(m_opened.urls, expected);
+        QCOMPARE(UpdateDialog::instance()->shown(), update);
+        if (update) {
+            QCOMPARE(UpdateDialog::instance()->closable(), closable);
+            QCOMPARE(UpdateDialog::instance()->controller()->address(), installer);
+            QTRY_VERIFY(item(QStringLiteral("updateDialog")));
+            QCOMPARE(item(QStringLiteral("updateClose")) != nullptr, closable);
+            if (closable) {
+                // The server has no such installer: "failed", nothing opened.
+                QSignalSpy done(UpdateDialog::instance()->controller(), &UpdateController::finished);
+                QVERIFY(done.wait(10000) || done.size() == 1);
+                screenshot(QStringLiteral("update_dialog"));
+                UpdateDialog::instance()->close();
+                QVERIFY(!UpdateDialog::instance()->shown());
+            }
+        }
+    }
+
+    // A required update to a web page asks for good: each "know" opens the page again.
+    void aRequiredPageKeepsAsking()
+    {
+        const QString page = fixture().standin().baseUrl() + QStringLiteral("/web/download.html");
+        QCOMPARE(fixture().standin().control("version", {{"type", 2}, {"textLatin", "shine"}, {"web", page}}).status, 200);
+        m_opened.urls.clear();
+        bool done = false;
+        auto check = [&]() -> QCoro::Task<> {
+            co_await home()->checkUpdate();
+            done = true;
+        };
+        auto running = check();
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, 5000);
+        QTest::qWait(200);
+        QVERIFY(!done);
+        QVERIFY(GetUtil::instance()->openCount() > 0);
+        GetUtil::instance()->confirmPressed(GetUtil::instance()->topDialog());
+        QTRY_COMPARE(m_opened.urls.size(), 2);
+        GetUtil::back(); // the program ends it only by quitting; the test closes it
+        QTRY_VERIFY(done);
+        QCOMPARE(fixture().standin().control("version", {{"type", 0}}).status, 200);
+    }
+
+    void installerNamesStayInTheDownloadsFolder_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name"); // empty: refused
+        QTest::newRow("plain") << "http://h/a/Varuno-2.0.exe" << "Varuno-2.0.exe";
+        QTest::newRow("taken name gets a number") << "http://h/a/taken.dmg" << "taken (1).dmg";
+        QTest::newRow("no name") << "http://h/a/" << "";
+        QTest::newRow("dot") << "http://h/a/." << "";
+        QTest::newRow("dots") << "http://h/a/.." << "";
+        QTest::newRow("backslashes") << "http://h/a/..\\..\\x.exe" << "";
+        QTest::newRow("escaped separators stay text") << "http://h/a/..%2F..%2Fx.exe" << "..%2F..%2Fx.exe";
+    }
+    void installerNamesStayInTheDownloadsFolder()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        QFile taken(folder.filePath(QStringLiteral("taken.dmg")));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        const auto path = UpdateController::installerPath(address, folder.path());
+        QCOMPARE(path.has_value(), !name.isEmpty());
+        if (path)
+            QCOMPARE(*path, folder.filePath(name));
+        QVERIFY(!UpdateController::verified(folder.filePath(QStringLiteral("taken.dmg"))));
     }
 
     void onesOwnAlbumDeletesASongAfterAsking()

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import Varuno
+
+// The installer download: a 450 x 300 card over a dimmed window that outside clicks do not
+// close; the bar follows the download, the link opens the official site.
+Item {
+    id: host
+    objectName: "updateDialog"
+    visible: UpdateDialog.shown
+    readonly property var controller: UpdateDialog.controller
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.4)
+        MouseArea { anchors.fill: parent }
+    }
+    Rectangle {
+        anchors.centerIn: parent
+        width: 450
+        height: 300
+        radius: 8
+        color: Theme.surface
+        Column {
+            anchors.centerIn: parent
+            spacing: 10
+            MongolText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Strings.text("downloading_new_version")
+                height: Math.min(naturalHeight, 160)
+                font.pixelSize: 20
+                color: Theme.text
+            }
+            ProgressBar {
+                objectName: "updateProgress"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 380
+                from: 0
+                to: 1
+                value: host.controller ? host.controller.progress : 0
+            }
+            MongolText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Strings.text("download_from_official")
+                height: Math.min(naturalHeight, 60)
+                font.pixelSize: 10
+                color: Theme.hint
+            }
+            Text {
+                objectName: "updateOfficialLink"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: AppConfig.officialPageUrl
+                font.pixelSize: 10
+                color: "blue"
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: UpdateDialog.openOfficialSite()
+                }
+            }
+        }
+        IconButton {
+            objectName: "updateClose"
+            visible: UpdateDialog.closable
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 20 - padding
+            glyph: Icons.close
+            size: 16
+            color: Theme.hint
+            onClicked: UpdateDialog.close()
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "controller/base_controller.h"
+
+#include <optional>
+
+// The installer download behind the update dialog: one download per registered controller,
+// its progress from 0 to 1.
+class UpdateController : public BaseController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the update dialog")
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QString address READ address CONSTANT)
+public:
+    explicit UpdateController(QString address = {}, QObject *parent = nullptr);
+    double progress() const { return m_progress; }
+    QString address() const { return m_address; }
+
+    QCoro::Task<> onReload() override;
+    QCoro::Task<> download();
+
+    // Where an installer from this address is kept: its last path segment in the folder, or
+    // none for a name that is empty, "." or "..", or that would leave the folder. A file
+    // already there is never overwritten: a number is added to the name.
+    static std::optional<QString> installerPath(const QString &address, const QString &folder);
+    // Whether the installer's publisher is verified. This system has no code-signature check
+    // for ".exe" and ".dmg" files, so none is.
+    static bool verified(const QString &path);
+
+Q_SIGNALS:
+    void progressChanged();
+    // The download ended (the file was opened, or "failed" was shown).
+    void finished(bool opened);
+
+private:
+    void setProgress(double progress);
+    QString m_address;
+    double m_progress = 0;
+    bool m_started = false;
+};
