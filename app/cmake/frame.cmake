@@ -11,6 +11,8 @@ target_sources(App PRIVATE
   controller/album_controller.h controller/album_controller.cpp
   controller/update_controller.h controller/update_controller.cpp
   controller/update_dialog.h controller/update_dialog.cpp
+  controller/my_create_album_controller.h controller/my_create_album_controller.cpp
+  controller/album_dialogs.h controller/album_dialogs.cpp
   model/home_module_list_model.h model/home_module_list_model.cpp
   controller/jump_bo_ext.h controller/jump_bo_ext.cpp
   controller/navigation.h controller/navigation.cpp
@@ -48,6 +50,8 @@ qt_target_qml_sources(App QML_FILES
   component/BannerStrip.qml
   component/SongItem.qml
   component/UpdateDialogView.qml
+  component/CreateAlbumDialog.qml
+  component/AddAlbum.qml
   page/DownloadPage.qml
   page/DownloadTile.qml
   page/DownloadStateIndicator.qml

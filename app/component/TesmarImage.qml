@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Qt5Compat.GraphicalEffects
 import Varuno
 
@@ -23,6 +24,9 @@ Rectangle {
         verticalAlignment: Image.AlignVCenter
         asynchronous: true
         cache: true
+        // Decoded at the size shown (the longer side; the crop fills the other).
+        sourceSize.width: box.width >= box.height ? Math.ceil(box.width * Screen.devicePixelRatio) : 0
+        sourceSize.height: box.width < box.height ? Math.ceil(box.height * Screen.devicePixelRatio) : 0
         opacity: status === Image.Ready ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 500 } }
         layer.enabled: box.cornerRadius > 0

@@ -75,6 +75,10 @@ Item {
         anchors.fill: parent
     }
 
+    CreateAlbumDialog {
+        anchors.fill: parent
+    }
+
     DialogHost {
         anchors.fill: parent
     }

@@ -2,6 +2,8 @@
 #include "api/base_api_provider.h"
 #include "api/providers.h"
 #include "controller/album_controller.h"
+#include "controller/album_dialogs.h"
+#include "controller/my_create_album_controller.h"
 #include "controller/home_controller.h"
 #include "controller/update_controller.h"
 #include "controller/update_dialog.h"
@@ -14,6 +16,8 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTimer>
@@ -361,6 +365,64 @@ private Q_SLOTS:
         if (path)
             QCOMPARE(*path, folder.filePath(name));
         QVERIFY(!UpdateController::verified(folder.filePath(QStringLiteral("taken.dmg"))));
+    }
+
+    void createAlbumAsksForATrimmedName()
+    {
+        auto *dialogs = AlbumDialogs::instance();
+        std::optional<std::optional<QString>> got;
+        auto ask = [&]() -> QCoro::Task<> { got = co_await dialogs->createAlbum(); };
+        auto first = ask();
+        QTRY_VERIFY(item(QStringLiteral("createAlbumDialog")));
+        screenshot(QStringLiteral("create_album"));
+        QQuickItem *field = item(QStringLiteral("createAlbumField"));
+        // The input method's hint box stands over the button while the field has the focus, so
+        // the button is pressed by its signal.
+        QQuickItem *create = findAll(m_view->contentItem(), QStringLiteral("createAlbumButton")).value(0);
+        QVERIFY(create);
+        field->setProperty("text", QStringLiteral("   "));
+        QMetaObject::invokeMethod(create, "clicked");
+        QVERIFY(dialogs->createShown()); // a blank name does nothing
+        field->setProperty("text", QStringLiteral("  new album  "));
+        QMetaObject::invokeMethod(create, "clicked");
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(*got, std::optional<QString>(QStringLiteral("new album")));
+        // A click beside the card dismisses it with no name.
+        got.reset();
+        auto second = ask();
+        QTRY_VERIFY(item(QStringLiteral("createAlbumDialog")));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(*got, std::optional<QString>());
+        QVERIFY(!item(QStringLiteral("createAlbumDialog")));
+    }
+
+    void theAlbumPickerOffersOnesOwnAlbums()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData("import QtQuick\nimport Varuno\nAddAlbum { width: 500; height: 150 }", QUrl());
+        auto *picker = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(picker, qPrintable(component.errorString()));
+        picker->setParentItem(m_view->rootObject());
+        QSignalSpy chosen(picker, SIGNAL(selected(QString)));
+        // Nothing created yet: only the caption.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumEmpty")), 10000);
+        QVERIFY(!findVisible(picker, QStringLiteral("addAlbumCreate")));
+        // With an album: the create tile first, then the album.
+        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->addAlbum(QStringLiteral("picked"))));
+        AlbumDialogs::instance()->pickerController()->reload();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumCreate")), 10000);
+        auto *controller = AlbumDialogs::instance()->pickerController();
+        QCOMPARE(controller->albums()->rowCount(), 1);
+        const QString id = controller->albums()->at(0).id;
+        click(m_view.get(), findVisible(picker, QStringLiteral("addAlbumCreate")));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.last().at(0).toString(), QString());
+        QTRY_VERIFY(findVisible(picker, QStringLiteral("addAlbum_") + id));
+        click(m_view.get(), findVisible(picker, QStringLiteral("addAlbum_") + id));
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.last().at(0).toString(), id);
+        delete picker;
     }
 
     void onesOwnAlbumDeletesASongAfterAsking()

@@ -1,0 +1,86 @@
+import QtQuick
+import Varuno
+
+// The picker of the user's own albums: a create tile first, then each album; a choice
+// reports the album's id, or an empty id for a new album. Without albums only the caption
+// "empty_album" shows.
+Item {
+    id: picker
+    objectName: "addAlbum"
+    signal selected(string albumId)
+    readonly property var controller: AlbumDialogs.pickerController()
+
+    implicitWidth: 400
+    implicitHeight: 150
+
+    LoadStateView {
+        anchors.fill: parent
+        controller: picker.controller
+        emptyView: Component {
+            Item {
+                objectName: "addAlbumEmpty"
+                MongolText {
+                    anchors.centerIn: parent
+                    text: Strings.text("empty_album")
+                    height: Math.min(naturalHeight, 150)
+                    color: Theme.hint
+                }
+            }
+        }
+        builder: Component {
+            Item {
+                property var value
+                ListView {
+                    id: list
+                    objectName: "addAlbumList"
+                    anchors.fill: parent
+                    orientation: ListView.Horizontal
+                    clip: true
+                    spacing: 4
+                    model: picker.controller ? picker.controller.albums : null
+                    header: MongolListTile {
+                        objectName: "addAlbumCreate"
+                        height: ListView.view.height
+                        title: Strings.text("create_new_album")
+                        titleMaxLength: 80
+                        leading: plus
+                        onClicked: picker.selected("")
+                        Component {
+                            id: plus
+                            Rectangle {
+                                width: 50
+                                height: 50
+                                radius: 8
+                                color: Qt.rgba(0, 0, 0, 0.06)
+                                Rectangle { anchors.centerIn: parent; width: 10; height: 2; color: Theme.hint }
+                                Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.hint }
+                            }
+                        }
+                    }
+                    delegate: MongolListTile {
+                        id: tile
+                        required property var record
+                        objectName: "addAlbum_" + record.id
+                        height: ListView.view.height
+                        title: record.nameText
+                        titleMaxLength: 80
+                        leading: cover
+                        onClicked: picker.selected(tile.record.id)
+                        Component {
+                            id: cover
+                            TesmarImage {
+                                width: 50
+                                height: 50
+                                cornerRadius: 8
+                                source: tile.record.photos
+                            }
+                        }
+                    }
+                }
+                MouseWheelHorizontalDispatcher {
+                    target: list
+                }
+            }
+        }
+    }
+}

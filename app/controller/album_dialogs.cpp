@@ -1,0 +1,64 @@
+#include "controller/album_dialogs.h"
+
+#include "controller/my_create_album_controller.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+#include <QQmlEngine>
+
+AlbumDialogs *AlbumDialogs::instance()
+{
+    static AlbumDialogs *self = new AlbumDialogs();
+    return self;
+}
+
+AlbumDialogs *AlbumDialogs::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+QCoro::Task<std::optional<QString>> AlbumDialogs::createAlbum()
+{
+    // A second request while the dialog is open waits for the same answer.
+    if (!m_createShown) {
+        m_result.reset();
+        m_createShown = true;
+        Q_EMIT createShownChanged();
+    }
+    QPointer<AlbumDialogs> self(this);
+    co_await qCoro(this, &AlbumDialogs::createClosed);
+    if (!self)
+        co_return std::nullopt;
+    co_return m_result;
+}
+
+bool AlbumDialogs::submitCreate(const QString &text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty() || !m_createShown)
+        return false;
+    closeCreate(name);
+    return true;
+}
+
+void AlbumDialogs::dismissCreate()
+{
+    if (m_createShown)
+        closeCreate(std::nullopt);
+}
+
+void AlbumDialogs::closeCreate(std::optional<QString> result)
+{
+    m_result = std::move(result);
+    m_createShown = false;
+    Q_EMIT createShownChanged();
+    Q_EMIT createClosed();
+}
+
+MyCreateAlbumController *AlbumDialogs::pickerController()
+{
+    auto *controller = BaseController::bind<MyCreateAlbumController>(QString(), QString());
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    return controller;
+}
