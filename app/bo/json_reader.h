@@ -50,18 +50,10 @@ public:
     QList<T> list(const char *key)
     {
         QList<T> out;
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (!m_error.isEmpty())
+        const std::optional<QJsonArray> array = arrayAt(key);
+        if (!array)
             return out;
-        if (v.isUndefined() || v.isNull()) {
-            missing(key);
-            return out;
-        }
-        if (!v.isArray()) {
-            wrongKind(key, "a list");
-            return out;
-        }
-        for (const QJsonValue &e : v.toArray()) {
+        for (const QJsonValue &e : *array) {
             auto item = decode<T>(e, key);
             if (!item)
                 return {};
@@ -76,18 +68,10 @@ public:
     QList<T> listKeepingGood(const char *key)
     {
         QList<T> out;
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (!m_error.isEmpty())
+        const std::optional<QJsonArray> array = arrayAt(key);
+        if (!array)
             return out;
-        if (v.isUndefined() || v.isNull()) {
-            missing(key);
-            return out;
-        }
-        if (!v.isArray()) {
-            wrongKind(key, "a list");
-            return out;
-        }
-        for (const QJsonValue &e : v.toArray()) {
+        for (const QJsonValue &e : *array) {
             Result<T> item = e.isObject() ? T::fromJson(e.toObject()) : Result<T>::fail(QStringLiteral("not an object"));
             if (item.isOk())
                 out << item.value();
@@ -109,6 +93,22 @@ public:
     static QString textOf(const QJsonValue &value);
 
 private:
+    // The list under the key; none (with the error noted) when it is missing or not a list.
+    std::optional<QJsonArray> arrayAt(const char *key)
+    {
+        const QJsonValue v = m_object.value(QLatin1String(key));
+        if (!m_error.isEmpty())
+            return std::nullopt;
+        if (v.isUndefined() || v.isNull()) {
+            missing(key);
+            return std::nullopt;
+        }
+        if (!v.isArray()) {
+            wrongKind(key, "a list");
+            return std::nullopt;
+        }
+        return v.toArray();
+    }
     template<typename T>
     std::optional<T> decode(const QJsonValue &v, const char *key)
     {

@@ -12,18 +12,9 @@ AlbumsController::AlbumsController(QString id, QObject *parent)
 
 QCoro::Task<> AlbumsController::onReload()
 {
-    QPointer<AlbumsController> self(this);
-    setLoadState({}, LoadStatus::loading);
-    const std::optional<QList<AlbumBo>> albums = co_await provider<AlbumProvider>()->albumsGroup(m_id);
-    if (!self)
-        co_return;
-    if (!albums) {
-        setLoadState({}, LoadStatus::error);
-        co_return;
-    }
-    m_albums->reset(*albums);
-    setLoadState(albums->isEmpty() ? QVariant() : QVariant::fromValue(static_cast<QObject *>(m_albums)),
-                 albums->isEmpty() ? LoadStatus::empty : LoadStatus::success);
+    // Named: GCC 12 destroys temporaries in a co_await expression twice.
+    auto request = provider<AlbumProvider>()->albumsGroup(m_id);
+    co_await loadInto(m_albums, std::move(request));
 }
 
 void AlbumsController::open(int row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/registry.h"
+#include "model/record_list_model.h"
 
 #include <QHash>
 #include <QList>
@@ -81,6 +82,25 @@ Q_SIGNALS:
     void stateChanged();
 
 protected:
+    // The common load sequence for a list a view shows: the model takes the list and is the
+    // value, so the view binds to the model.
+    template<typename T>
+    QCoro::Task<> loadInto(RecordListModel<T> *model, QCoro::Task<std::optional<QList<T>>> request)
+    {
+        QPointer<BaseController> self(this);
+        setLoadState({}, LoadStatus::loading);
+        std::optional<QList<T>> result = co_await std::move(request);
+        if (!self)
+            co_return;
+        if (!result) {
+            setLoadState({}, LoadStatus::error);
+            co_return;
+        }
+        model->reset(*result);
+        setLoadState(QVariant::fromValue(static_cast<QObject *>(model)),
+                     result->isEmpty() ? LoadStatus::empty : LoadStatus::success);
+    }
+
     // The common load sequence: loading, then error, empty or success by the result.
     template<typename T>
     QCoro::Task<> load(QCoro::Task<std::optional<T>> request)

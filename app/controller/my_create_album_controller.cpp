@@ -10,17 +10,7 @@ MyCreateAlbumController::MyCreateAlbumController(QObject *parent)
 
 QCoro::Task<> MyCreateAlbumController::onReload()
 {
-    QPointer<MyCreateAlbumController> self(this);
-    setLoadState({}, LoadStatus::loading);
-    const std::optional<QList<AlbumBo>> albums = co_await provider<AlbumProvider>()->createdAlbum();
-    if (!self)
-        co_return;
-    if (!albums) {
-        setLoadState({}, LoadStatus::error);
-        co_return;
-    }
-    m_albums->reset(*albums);
-    // The empty list stays the value: the picker shows its own caption for it.
-    setLoadState(QVariant::fromValue(static_cast<QObject *>(m_albums)),
-                 albums->isEmpty() ? LoadStatus::empty : LoadStatus::success);
+    // Named: GCC 12 destroys temporaries in a co_await expression twice.
+    auto request = provider<AlbumProvider>()->createdAlbum();
+    co_await loadInto(m_albums, std::move(request));
 }

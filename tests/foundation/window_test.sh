@@ -53,7 +53,14 @@ win=$(find_window)
 [ -n "$win" ] || fail "no window after a bad link"
 grep -q 'ignoring the link "varuno:/nowhere": no screen has the route' "${TMPDIR:-/tmp}/varuno-link-test.log" \
   || fail "no clear message for a bad link: $(cat "${TMPDIR:-/tmp}/varuno-link-test.log")"
+# Closing a window the moment it maps can be lost: give it the time a person would.
+sleep 0.5
 xdotool key --window "$win" alt+F4 2>/dev/null
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "process still running after the window closed (bad link)"
 wait "$pid" || fail "exit status $? after a bad link"
 "$program" --help | grep -q 'varuno:/album?id=12' || fail "--help does not show links"
 echo "window test passed"
