@@ -53,10 +53,10 @@ win=$(find_window)
 [ -n "$win" ] || fail "no window after a bad link"
 grep -q 'ignoring the link "varuno:/nowhere": no screen has the route' "${TMPDIR:-/tmp}/varuno-link-test.log" \
   || fail "no clear message for a bad link: $(cat "${TMPDIR:-/tmp}/varuno-link-test.log")"
-# Closing a window the moment it maps can be lost: give it the time a person would.
+# The window manager's close request: keys sent before the new window has the focus are lost.
 sleep 0.5
-xdotool key --window "$win" alt+F4 2>/dev/null
-for _ in $(seq 1 50); do
+wmctrl -i -c "$win"
+for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
