@@ -15,6 +15,8 @@
 #include "util/user_util.h"
 #include "service/varuno_audio_handler.h"
 
+#include "song_ids.h"
+
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
@@ -24,13 +26,6 @@
 #include <QTest>
 
 namespace {
-QStringList ids(const QList<SongBo> &songs)
-{
-    QStringList out;
-    for (const auto &s : songs)
-        out << s.id;
-    return out;
-}
 
 QString playerctl(const QStringList &args)
 {

@@ -1,4 +1,5 @@
 #include "fake_audio_player.h"
+#include "song_ids.h"
 
 #include "api/album_provider.h"
 #include "api/providers.h"
@@ -15,13 +16,6 @@
 #include <QTest>
 
 namespace {
-QStringList ids(const QList<SongBo> &songs)
-{
-    QStringList out;
-    for (const auto &s : songs)
-        out << s.id;
-    return out;
-}
 QStringList ids(const RecordListModel<SongBo> &model)
 {
     return ids(model.items());
