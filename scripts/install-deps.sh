@@ -20,8 +20,9 @@ PACKAGES=(
   # fonts and their build
   fonts-noto-core python3-fonttools libharfbuzz-bin fonts-material-design-icons-iconfont
   qml6-module-qt5compat-graphicaleffects wmctrl
-  # test environment: virtual display, window manager, session bus, keyring, MPRIS client
-  xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick
+  # test environment: virtual display, window manager, session bus, keyring, MPRIS client,
+  # QR code reader
+  xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick zbar-tools
   # stand-in service content and benchmarks
   sox libsox-fmt-mp3 lame flac curl
 )

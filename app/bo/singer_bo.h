@@ -13,11 +13,13 @@ class SingerBo
     Q_PROPERTY(QString id MEMBER id)
     Q_PROPERTY(QString photos MEMBER photos)
     Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString resumeText READ resumeText)
 public:
     QString id;
     QString photos;
     QString name;
     std::optional<QString> resume;
+    QString resumeText() const { return resume.value_or(QString()); }
 
     static Result<SingerBo> fromJson(const QJsonObject &json);
     QString toString() const;

@@ -3,10 +3,12 @@
 target_sources(App PRIVATE
   controller/base_controller.h controller/base_controller.cpp
   controller/home_controller.h controller/home_controller.cpp
-  controller/search_controller.h controller/me_controller.h
-  controller/new_songs_controller.h controller/vip_song_controller.h
-  controller/vip_buy_list_controller.h controller/singers_controller.h
-  controller/singer_controller.h
+  controller/search_controller.h controller/search_controller.cpp
+  controller/me_controller.h
+  controller/new_songs_controller.h controller/new_songs_controller.cpp
+  controller/vip_song_controller.h controller/vip_buy_list_controller.h
+  controller/singers_controller.h controller/singers_controller.cpp
+  controller/singer_controller.h controller/singer_controller.cpp
   controller/albums_controller.h controller/albums_controller.cpp
   controller/album_controller.h controller/album_controller.cpp
   controller/update_controller.h controller/update_controller.cpp
@@ -16,7 +18,6 @@ target_sources(App PRIVATE
   model/home_module_list_model.h model/home_module_list_model.cpp
   controller/jump_bo_ext.h controller/jump_bo_ext.cpp
   controller/navigation.h controller/navigation.cpp
-  controller/playing.h controller/playing.cpp
   controller/service_singletons.h
   component/window_controls.h component/window_controls.cpp
   page/download_actions.h page/download_actions.cpp
@@ -44,11 +45,18 @@ qt_target_qml_sources(App QML_FILES
   page/AlbumsPage.qml
   page/AlbumPage.qml
   page/AlbumHeader.qml
+  page/SingersPage.qml
+  page/SingerPage.qml
+  page/SingerHeader.qml
+  page/NewSongsPage.qml
+  page/SearchPage.qml
+  page/SearchResults.qml
   component/ModuleHeader.qml
   component/HomeCardBand.qml
   component/HomeTileBand.qml
   component/BannerStrip.qml
   component/SongItem.qml
+  component/SingerTile.qml
   component/UpdateDialogView.qml
   component/CreateAlbumDialog.qml
   component/AddAlbum.qml

@@ -2,8 +2,8 @@ import QtQuick
 import Varuno
 
 // The picker of the user's own albums: a create tile first, then each album; a choice
-// reports the album's id, or an empty id for a new album. Without albums only the caption
-// "empty_album" shows.
+// reports the album's id, or an empty id for a new album. Without albums the create tile
+// stands beside the caption "empty_album".
 Item {
     id: picker
     objectName: "addAlbum"
@@ -13,14 +13,42 @@ Item {
     implicitWidth: 400
     implicitHeight: 150
 
+    Component {
+        id: createTile
+        MongolListTile {
+            objectName: "addAlbumCreate"
+            title: Strings.text("create_new_album")
+            titleMaxLength: 80
+            leading: plus
+            onClicked: picker.selected("")
+            Component {
+                id: plus
+                Rectangle {
+                    width: 50
+                    height: 50
+                    radius: 8
+                    color: Qt.rgba(0, 0, 0, 0.06)
+                    Rectangle { anchors.centerIn: parent; width: 10; height: 2; color: Theme.hint }
+                    Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.hint }
+                }
+            }
+        }
+    }
+
     LoadStateView {
         anchors.fill: parent
         controller: picker.controller
+        // Without albums the create tile still shows, or a first album could never be made.
         emptyView: Component {
-            Item {
+            Row {
                 objectName: "addAlbumEmpty"
+                spacing: 16
+                Loader {
+                    height: parent.height
+                    sourceComponent: createTile
+                }
                 MongolText {
-                    anchors.centerIn: parent
+                    anchors.verticalCenter: parent.verticalCenter
                     text: Strings.text("empty_album")
                     height: Math.min(naturalHeight, 150)
                     color: Theme.hint
@@ -38,24 +66,9 @@ Item {
                     clip: true
                     spacing: 4
                     model: picker.controller ? picker.controller.albums : null
-                    header: MongolListTile {
-                        objectName: "addAlbumCreate"
+                    header: Loader {
                         height: ListView.view.height
-                        title: Strings.text("create_new_album")
-                        titleMaxLength: 80
-                        leading: plus
-                        onClicked: picker.selected("")
-                        Component {
-                            id: plus
-                            Rectangle {
-                                width: 50
-                                height: 50
-                                radius: 8
-                                color: Qt.rgba(0, 0, 0, 0.06)
-                                Rectangle { anchors.centerIn: parent; width: 10; height: 2; color: Theme.hint }
-                                Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.hint }
-                            }
-                        }
+                        sourceComponent: createTile
                     }
                     delegate: MongolListTile {
                         id: tile

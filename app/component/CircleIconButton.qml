@@ -52,10 +52,17 @@ Item {
         anchors.fill: parent
         enabled: !button.busy
         hoverEnabled: true
-        onClicked: button.clicked()
+        // A click puts the tooltip away until the pointer comes back: what the click opens
+        // must not sit under it.
+        property bool tipDone: false
+        onContainsMouseChanged: tipDone = false
+        onClicked: {
+            tipDone = true
+            button.clicked()
+        }
     }
     MongolTooltip {
-        visible: button.tooltip.length > 0 && area.containsMouse
+        visible: button.tooltip.length > 0 && area.containsMouse && !area.tipDone
         mongolText: button.tooltip
     }
 }

@@ -11,7 +11,16 @@ Popup {
     parent: Overlay.overlay
     x: ime.hintBoxPosition.x
     y: ime.hintBoxPosition.y
-    visible: ime.hintBoxShown
+    // A click puts it away, so it never keeps a button beside the field out of reach.
+    property bool dismissed: false
+    visible: ime.hintBoxShown && !dismissed
+    Connections {
+        target: box.ime
+        function onStateChanged() {
+            if (!box.ime.hintBoxShown)
+                box.dismissed = false
+        }
+    }
     closePolicy: Popup.NoAutoClose
     padding: 8
     background: Rectangle {
@@ -23,6 +32,11 @@ Popup {
     contentItem: Item {
         implicitWidth: hint.implicitWidth
         implicitHeight: hint.height
+        MouseArea {
+            objectName: "imeHintDismiss"
+            anchors.fill: parent
+            onClicked: box.dismissed = true
+        }
         MongolText {
             id: hint
             objectName: "imeHintText"

@@ -37,8 +37,9 @@ QCoro::Task<> AlbumController::onReload()
 {
     QPointer<AlbumController> self(this);
     setLoadState({}, LoadStatus::loading);
+    const quint64 serial = stateSerial();
     const std::optional<AlbumDetailBo> detail = co_await provider<AlbumProvider>()->album(m_id);
-    if (!self)
+    if (!self || stateSerial() != serial)
         co_return;
     // An album without songs still shows its header: there is no empty state here.
     if (!detail)

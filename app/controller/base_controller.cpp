@@ -52,6 +52,7 @@ void BaseController::setLoadState(const QVariant &value, LoadStatus status, std:
     m_value = value;
     m_status = status;
     m_errorMessage = std::move(message);
+    ++m_stateSerial;
     Q_EMIT stateChanged();
 }
 

@@ -82,6 +82,10 @@ Q_SIGNALS:
     void stateChanged();
 
 protected:
+    // Changes with every state set: a load whose state was replaced while it waited (a newer
+    // load, or a state set by hand) drops its answer, so only the newest request shows.
+    quint64 stateSerial() const { return m_stateSerial; }
+
     // The common load sequence for a list a view shows: the model takes the list and is the
     // value, so the view binds to the model.
     template<typename T>
@@ -89,8 +93,9 @@ protected:
     {
         QPointer<BaseController> self(this);
         setLoadState({}, LoadStatus::loading);
+        const quint64 serial = stateSerial();
         std::optional<QList<T>> result = co_await std::move(request);
-        if (!self)
+        if (!self || self->stateSerial() != serial)
             co_return;
         if (!result) {
             setLoadState({}, LoadStatus::error);
@@ -107,8 +112,9 @@ protected:
     {
         QPointer<BaseController> self(this);
         setLoadState({}, LoadStatus::loading);
+        const quint64 serial = stateSerial();
         std::optional<T> result = co_await std::move(request);
-        if (!self)
+        if (!self || self->stateSerial() != serial)
             co_return;
         if (!result) {
             setLoadState({}, LoadStatus::error);
@@ -139,6 +145,7 @@ private:
 
     QVariant m_value;
     LoadStatus m_status = LoadStatus::loading;
+    quint64 m_stateSerial = 0;
     std::optional<QString> m_errorMessage;
     QMetaObject::Connection m_userSubscription;
     bool m_started = false;

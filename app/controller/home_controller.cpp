@@ -90,8 +90,9 @@ QCoro::Task<> HomeController::load()
 {
     QPointer<HomeController> self(this);
     setLoadState({}, LoadStatus::loading);
+    const quint64 serial = stateSerial();
     const std::optional<QList<HomeModule>> modules = co_await provider<HomeProvider>()->home();
-    if (!self)
+    if (!self || stateSerial() != serial)
         co_return;
     if (!modules) {
         setLoadState({}, LoadStatus::error);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "bo/song_bo.h"
 #include "controller/base_controller.h"
+#include "model/record_list_model.h"
+
+class Services;
 
 // State of the new-songs screen.
 class NewSongsController : public BaseController
@@ -8,6 +12,16 @@ class NewSongsController : public BaseController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by its route")
+    Q_PROPERTY(RecordListModelBase *songs READ songs CONSTANT)
 public:
-    using BaseController::BaseController;
+    explicit NewSongsController(Services *services = nullptr, QObject *parent = nullptr);
+    RecordListModel<SongBo> *songs() const { return m_songs; }
+
+    QCoro::Task<> onReload() override;
+    // Replaces the queue with the whole list and plays this song.
+    Q_INVOKABLE void playFrom(const QString &songId);
+
+private:
+    Services *m_services;
+    RecordListModel<SongBo> *m_songs;
 };

@@ -1,36 +1,88 @@
 #pragma once
 
+#include "controller/base_controller.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
+class Services;
+
+// The now-playing page's state while it is open: whether it is slid in, and adding the
+// current song to a personal album.
+class PlayingController : public BaseController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the now-playing page")
+    Q_PROPERTY(bool visible READ isVisible WRITE setVisible NOTIFY visibleChanged)
+public:
+    explicit PlayingController(Services *services = nullptr, QObject *parent = nullptr);
+
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+
+    // Into that album, or (no album) into a new one named through the name dialog.
+    QCoro::Task<> addAlbum(std::optional<QString> albumId, QString songId);
+    // An empty album id stands for "a new album".
+    Q_INVOKABLE void addAlbumNow(const QString &albumId, const QString &songId);
+    // Asks first, then hands the song to the download service.
+    QCoro::Task<> download(QString songId);
+    Q_INVOKABLE void downloadNow(const QString &songId) { download(songId); }
+    // Personal albums need an account: the sign-in dialog.
+    Q_INVOKABLE void signInFirst();
+
+    // Where the lyrics list scrolls so the sung line stays in view: {index, alignment}
+    // (0 leading edge, 0.5 middle, 1 trailing edge), or an empty map to stay put. first and
+    // last are the visible lines' lowest and highest indices.
+    Q_INVOKABLE static QVariantMap lrcScrollTarget(int current, int first, int last, int count);
+
+Q_SIGNALS:
+    void visibleChanged();
+
+private:
+    Services *m_services;
+    bool m_visible = false;
+};
 
 // The now-playing page's program-wide side: whether it is showing, and the one way to open
-// or close it. The page installs how it opens; until then a click changes nothing.
+// or close it.
 class Playing : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool playingShowing READ playingShowing WRITE setPlayingShowing NOTIFY playingShowingChanged)
+    Q_PROPERTY(bool pageOpen READ pageOpen NOTIFY pageOpenChanged)
 public:
     static Playing *instance();
     static Playing *create(QQmlEngine *, QJSEngine *);
+    static constexpr const char *owner = "playingPage";
 
     bool playingShowing() const { return m_showing; }
     void setPlayingShowing(bool showing);
+    // The page exists: opening, open or sliding out.
+    bool pageOpen() const { return m_pageOpen; }
+    void setServices(Services *services) { m_services = services; }
 
-    // Opens the page, or closes it when it is showing.
+    // Opens the page, or slides it out when it is open.
     Q_INVOKABLE void show();
-    void setShowHandler(std::function<void()> handler) { m_handler = std::move(handler); }
+    // The page's controller, made on its first build and removed when it closes.
+    Q_INVOKABLE PlayingController *controller();
+    // The page has slid out.
+    Q_INVOKABLE void pageClosed();
 
 Q_SIGNALS:
     void playingShowingChanged();
+    void pageOpenChanged();
 
 private:
     explicit Playing(QObject *parent = nullptr) : QObject(parent) {}
+    void setPageOpen(bool open);
     bool m_showing = false;
-    std::function<void()> m_handler;
+    bool m_pageOpen = false;
+    Services *m_services = nullptr;
 };

@@ -1,13 +1,27 @@
 #pragma once
 
+#include "bo/singer_bo.h"
 #include "controller/base_controller.h"
+#include "model/record_list_model.h"
 
-// State of the singer list.
+// State of the singer list, filtered by the first letter the server matches.
 class SingersController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by its route")
+    Q_PROPERTY(RecordListModelBase *singers READ singers CONSTANT)
 public:
-    using BaseController::BaseController;
+    explicit SingersController(QObject *parent = nullptr);
+    RecordListModel<SingerBo> *singers() const { return m_singers; }
+
+    // All singers again, whatever letter the board shows.
+    QCoro::Task<> onReload() override;
+    // An empty letter lists every singer.
+    QCoro::Task<> load(QString letter);
+    Q_INVOKABLE void loadLetter(const QString &letter) { load(letter); }
+    Q_INVOKABLE void open(int row);
+
+private:
+    RecordListModel<SingerBo> *m_singers;
 };

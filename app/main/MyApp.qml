@@ -71,7 +71,18 @@ Item {
         }
     }
 
+    Loader {
+        objectName: "playingPageLoader"
+        anchors.fill: parent
+        active: Playing.pageOpen
+        source: "qrc:/qt/qml/Varuno/page/PlayingPage.qml"
+    }
+
     UpdateDialogView {
+        anchors.fill: parent
+    }
+
+    ShareDialogView {
         anchors.fill: parent
     }
 

@@ -26,15 +26,15 @@ struct PageInfo
 };
 constexpr std::array<PageInfo, 13> pageTable{{
     {VarunoPage::tabHome, "tabHome", "/tab/home", "HomePage.qml"},
-    {VarunoPage::tabSearch, "tabSearch", "/tab/search", "PlaceholderPage.qml"},
+    {VarunoPage::tabSearch, "tabSearch", "/tab/search", "SearchPage.qml"},
     {VarunoPage::tabDownload, "tabDownload", "/tab/download", "DownloadPage.qml"},
     {VarunoPage::tabMe, "tabMe", "/tab/me", "PlaceholderPage.qml"},
-    {VarunoPage::newSong, "newSong", "/new/song", "PlaceholderPage.qml"},
+    {VarunoPage::newSong, "newSong", "/new/song", "NewSongsPage.qml"},
     {VarunoPage::vip, "vip", "/vip", "PlaceholderPage.qml"},
     {VarunoPage::vipSong, "vipSong", "/vip/song", "PlaceholderPage.qml"},
     {VarunoPage::vipBuyList, "vipBuyList", "/vip/buy/list", "PlaceholderPage.qml"},
-    {VarunoPage::singers, "singers", "/singers", "PlaceholderPage.qml"},
-    {VarunoPage::singer, "singer", "/singer", "PlaceholderPage.qml"},
+    {VarunoPage::singers, "singers", "/singers", "SingersPage.qml"},
+    {VarunoPage::singer, "singer", "/singer", "SingerPage.qml"},
     {VarunoPage::albums, "albums", "/albums", "AlbumsPage.qml"},
     {VarunoPage::album, "album", "/album", "AlbumPage.qml"},
     {VarunoPage::scanHelp, "scanHelp", "/scan/help", "PlaceholderPage.qml"},
@@ -87,11 +87,15 @@ Router::Binding bindingOf(VarunoPage page, Services *services)
             BaseController::bind<HomeController>(QString(), owner, services);
         };
     case VarunoPage::tabSearch:
-        return untagged<SearchController>();
+        return [services](const QVariantMap &, const QString &owner) {
+            BaseController::bind<SearchController>(QString(), owner, services);
+        };
     case VarunoPage::tabMe:
         return untagged<MeController>();
     case VarunoPage::newSong:
-        return untagged<NewSongsController>();
+        return [services](const QVariantMap &, const QString &owner) {
+            BaseController::bind<NewSongsController>(QString(), owner, services);
+        };
     case VarunoPage::vipSong:
         return taggedById<VipSongController>();
     case VarunoPage::vipBuyList:
@@ -99,7 +103,10 @@ Router::Binding bindingOf(VarunoPage page, Services *services)
     case VarunoPage::singers:
         return untagged<SingersController>();
     case VarunoPage::singer:
-        return taggedById<SingerController>();
+        return [services](const QVariantMap &params, const QString &owner) {
+            const QString id = idOf(params);
+            BaseController::bind<SingerController>(id, owner, id, services);
+        };
     case VarunoPage::albums:
         return taggedById<AlbumsController>();
     case VarunoPage::album:

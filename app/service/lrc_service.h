@@ -36,6 +36,7 @@ class LrcService : public QObject
     Q_OBJECT
     Q_PROPERTY(QVariantList lines READ linesForView NOTIFY linesChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentLineChanged)
+    Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY currentLineChanged)
 public:
     explicit LrcService(PlayService *play, QObject *parent = nullptr);
     ~LrcService() override;
@@ -46,6 +47,8 @@ public:
     QVariantList linesForView() const;
     // The first line equal to the current one, or 0.
     int currentIndex() const;
+    // The first line equal to the current one, or -1 when no line is being sung.
+    int highlightedIndex() const;
 
     static QList<LrcLineBo> parse(const QString &text);
     static qint64 parseDuration(const QString &tag);

@@ -114,6 +114,24 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     }
 
+    void anEmptyCertificateShowsNothing()
+    {
+        QVERIFY(fixture().standin().control("home", {{"emptyCertificate", true}}).json.value("ok").toBool());
+        QCoro::waitFor(home()->load());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+        QQuickItem *list = item(QStringLiteral("homeModules"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTest::qWait(300);
+        QVERIFY(!item(QStringLiteral("homeCertificate")));
+        QVERIFY(home()->modules()->rowCount() >= 6); // the rest still shows
+        QVERIFY(fixture().standin().control("home", {{"emptyCertificate", false}}).json.value("ok").toBool());
+        QCoro::waitFor(home()->load());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtEnd");
+        QTRY_VERIFY(item(QStringLiteral("homeCertificate")));
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtBeginning");
+    }
+
     void bannerPagesStay500By200AtAnyWidth()
     {
         for (int width : {880, 1280}) {
@@ -376,10 +394,22 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("createAlbumDialog")));
         screenshot(QStringLiteral("create_album"));
         QQuickItem *field = item(QStringLiteral("createAlbumField"));
-        // The input method's hint box stands over the button while the field has the focus, so
-        // the button is pressed by its signal.
         QQuickItem *create = findAll(m_view->contentItem(), QStringLiteral("createAlbumButton")).value(0);
         QVERIFY(create);
+        // The input method's hint box beside the field goes away on a click, so the button
+        // under it can be reached.
+        QTRY_VERIFY(findVisible(m_view->contentItem(), QStringLiteral("imeHintDismiss")));
+        click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("imeHintDismiss")));
+        QTRY_VERIFY(!findVisible(m_view->contentItem(), QStringLiteral("imeHintDismiss")));
+        field->setProperty("text", QStringLiteral("  clicked  "));
+        QVERIFY(!findVisible(m_view->contentItem(), QStringLiteral("imeHintDismiss")));
+        click(m_view.get(), create);
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(*got, std::optional<QString>(QStringLiteral("clicked")));
+        got.reset();
+        auto again = ask();
+        QTRY_VERIFY(item(QStringLiteral("createAlbumDialog")));
+        field = item(QStringLiteral("createAlbumField"));
         field->setProperty("text", QStringLiteral("   "));
         QMetaObject::invokeMethod(create, "clicked");
         QVERIFY(dialogs->createShown()); // a blank name does nothing
@@ -405,9 +435,12 @@ private Q_SLOTS:
         QVERIFY2(picker, qPrintable(component.errorString()));
         picker->setParentItem(m_view->rootObject());
         QSignalSpy chosen(picker, SIGNAL(selected(QString)));
-        // Nothing created yet: only the caption.
+        // Nothing created yet: the caption, and the create tile so a first album can be made.
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumEmpty")), 10000);
-        QVERIFY(!findVisible(picker, QStringLiteral("addAlbumCreate")));
+        click(m_view.get(), findVisible(picker, QStringLiteral("addAlbumCreate")));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.last().at(0).toString(), QString());
+        chosen.clear();
         // With an album: the create tile first, then the album.
         QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->addAlbum(QStringLiteral("picked"))));
         AlbumDialogs::instance()->pickerController()->reload();

@@ -32,6 +32,10 @@ private Q_SLOTS:
         QTest::newRow("long fraction") << "00:01.1234567" << qint64(1123457);
         QTest::newRow("half microsecond up") << "0.0000005" << qint64(1);
         QTest::newRow("no fraction") << "02:03" << qint64(123000000);
+        QTest::newRow("negative") << "-1.5" << qint64(-1500000);
+        QTest::newRow("absurd seconds stay bounded") << "1e300" << qint64(4000000000000000000);
+        QTest::newRow("absurd hours stay bounded") << "99999999999999999:00:00" << qint64(4000000000000000000);
+        QTest::newRow("not a number") << "nan" << qint64(0);
     }
     void parseDuration()
     {
@@ -52,6 +56,7 @@ private Q_SLOTS:
         QTest::newRow("keeps order and carriage return") << "[00:05]b\r\n[00:01]a"
                                                          << QList<LrcLineBo>{line(5000000, "b\r"), line(1000000, "a")};
         QTest::newRow("nothing tagged") << "la la" << QList<LrcLineBo>{};
+        QTest::newRow("byte-order mark") << "\uFEFF[00:01]a" << QList<LrcLineBo>{line(1000000, "a")};
     }
     void parse()
     {

@@ -106,6 +106,30 @@ private Q_SLOTS:
 
         const auto share = m_server.api("/pcsong/sharing", {{"songid", "1001"}});
         QVERIFY(succeeded(share) && share.json.value("link").toString().startsWith("http"));
+
+        const auto longAlbum = m_server.api("/PcAlbumSong/getSongList", {{"id", "141"}});
+        QVERIFY(succeeded(longAlbum) && allOf(longAlbum.json.value("list"), isSong));
+        QCOMPARE(longAlbum.json.value("list").toArray().size(), 5000);
+    }
+
+    void certificateSwitch()
+    {
+        const auto certificateLines = [this] {
+            for (const QJsonValue &module : m_server.api("/home/homelist").json.value("list").toArray()) {
+                if (module.toObject().value("type") == 5)
+                    return module.toObject().value("content").toArray().size();
+            }
+            return qsizetype(-1);
+        };
+        const auto set = [this](const QJsonValue &value) {
+            return m_server.control("home", {{"emptyCertificate", value}}).json.value("ok").toBool();
+        };
+        QCOMPARE(certificateLines(), 1);
+        QVERIFY(set(true));
+        QCOMPARE(certificateLines(), 0);
+        QVERIFY(!set("yes"));
+        QVERIFY(set(false));
+        QCOMPARE(certificateLines(), 1);
     }
 
     void singersByLetterAndSearch()
@@ -127,6 +151,10 @@ private Q_SLOTS:
         QVERIFY(succeeded(found) && allOf(found.json.value("singer"), isSinger) && allOf(found.json.value("list"), isSong));
         QCOMPARE(found.json.value("singer").toArray().first().toObject().value("name").toString(), name);
         QVERIFY(!found.json.value("list").toArray().isEmpty());
+        // A word of the descriptions finds every singer it describes.
+        const QString word = singers.at(0).toObject().value("resume").toString().split(u' ').last();
+        const auto described = m_server.api("/pcsong/search", {{"str", word}});
+        QVERIFY(described.json.value("singer").toArray().size() >= 12);
         const auto blank = m_server.api("/pcsong/search", {{"str", "   "}});
         QVERIFY(succeeded(blank) && blank.json.value("list").toArray().isEmpty()
                 && blank.json.value("singer").toArray().isEmpty());

@@ -164,9 +164,14 @@ private Q_SLOTS:
         const auto catalogue = StandinServer::buildCatalogue(error);
         QVERIFY2(catalogue, qPrintable(error));
         QVERIFY(catalogue->singers.size() >= 12);
-        QCOMPARE(catalogue->groups.size(), 4);
-        QCOMPARE(catalogue->albums.size(), 40);
+        QCOMPARE(catalogue->groups.size(), 5);
+        QCOMPARE(catalogue->albums.size(), 41);
         QCOMPARE(catalogue->songs.size(), 300);
+        // The long album's songs are found by id but stay out of the ordinary lists.
+        const AlbumEntry *longAlbum = catalogue->album(QStringLiteral("141"));
+        QVERIFY(longAlbum && longAlbum->songIds.size() == 5000);
+        QCOMPARE(catalogue->song(longAlbum->songIds.last())->albumId, longAlbum->id);
+        QCOMPARE(catalogue->group(QStringLiteral("15"))->albumIds.size(), 41);
 
         QSet<QString> audio;
         int withLyrics = 0;

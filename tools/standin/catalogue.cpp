@@ -24,13 +24,18 @@ const T *find(const QList<T> &list, const QHash<QString, qsizetype> &index, cons
 void Catalogue::index()
 {
     indexList(songs, m_songs);
+    indexList(longAlbumSongs, m_longAlbumSongs);
     indexList(singers, m_singers);
     indexList(albums, m_albums);
     indexList(groups, m_groups);
     indexList(packages, m_packages);
 }
 
-const SongEntry *Catalogue::song(const QString &id) const { return find(songs, m_songs, id); }
+const SongEntry *Catalogue::song(const QString &id) const
+{
+    const SongEntry *song = find(songs, m_songs, id);
+    return song ? song : find(longAlbumSongs, m_longAlbumSongs, id);
+}
 const SingerEntry *Catalogue::singer(const QString &id) const { return find(singers, m_singers, id); }
 const AlbumEntry *Catalogue::album(const QString &id) const { return find(albums, m_albums, id); }
 const GroupEntry *Catalogue::group(const QString &id) const { return find(groups, m_groups, id); }

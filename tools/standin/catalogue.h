@@ -74,6 +74,9 @@ public:
     QList<GroupEntry> groups;
     QList<AlbumEntry> albums;
     QList<SongEntry> songs;
+    // The long album's songs: reached only through that album, so the new songs, search,
+    // singers and packages keep answering from the ordinary catalogue.
+    QList<SongEntry> longAlbumSongs;
     QList<PackageEntry> packages;
     QList<UserSeed> users;
     QHash<QString, QString> messages;  // fixed answers' texts, by purpose
@@ -90,5 +93,5 @@ public:
     QJsonObject textsToJson() const;
 
 private:
-    QHash<QString, qsizetype> m_songs, m_singers, m_albums, m_groups, m_packages;
+    QHash<QString, qsizetype> m_songs, m_longAlbumSongs, m_singers, m_albums, m_groups, m_packages;
 };

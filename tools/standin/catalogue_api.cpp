@@ -115,8 +115,10 @@ QJsonObject CatalogueApi::home(const ApiCall &call) const
     modules.append(QJsonObject{{"type", 9}, {"title", m_catalogue.message("songs")},
                                {"content", QJsonArray{item(json.content(m_catalogue.songs.first().photos),
                                                            m_catalogue.songs.first().name, {}, {})}}});
-    modules.append(QJsonObject{{"type", 5},
-                               {"content", QJsonArray{QJsonObject{{"text", "ICP 2024-000000 · Varuno stand-in service"}}}}});
+    const QJsonArray certificate = m_store.emptyCertificate()
+        ? QJsonArray{}
+        : QJsonArray{QJsonObject{{"text", "ICP 2024-000000 · Varuno stand-in service"}}};
+    modules.append(QJsonObject{{"type", 5}, {"content", certificate}});
     return Envelope::ok({{"list", modules}});
 }
 
@@ -160,8 +162,11 @@ QJsonObject CatalogueApi::search(const ApiCall &call) const
     if (!query.isEmpty()) {
         const QString needle = StandinMongolText::matchForm(query);
         QSet<QString> matchedSingers;
+        // A singer matches by name or by description, as a listener searching for a kind
+        // of singer would expect.
         for (const SingerEntry &singer : m_catalogue.singers) {
-            if (StandinMongolText::matchForm(singer.name).contains(needle)) {
+            if (StandinMongolText::matchForm(singer.name).contains(needle)
+                || StandinMongolText::matchForm(singer.resume).contains(needle)) {
                 singers.append(json.singer(singer));
                 matchedSingers.insert(singer.id);
             }

@@ -92,20 +92,9 @@ Catalogue CatalogueBuilder::build()
     const int fullAlbums = albumCount - 1;
 
     for (int s = 0; s < songCount; ++s) {
-        SongEntry song;
-        song.id = QString::number(1001 + s);
         AlbumEntry &album = catalogue.albums[s % fullAlbums];
-        song.albumId = album.id;
+        SongEntry song = makeSong(s, album);
         album.songIds.append(song.id);
-        song.singerId = album.singerId;
-        song.name = mongol(words(m_source.titleWords, 1 + s % 3, s + 11));
-        song.vip = s % 7 == 6 ? 1 : (s % 10 == 3 ? -1 : 0);
-        const Clip &clip = m_pool.at(s % m_pool.size());
-        song.audio = clip.path;
-        song.seconds = clip.seconds;
-        if (s % 8 != 5)
-            song.lrc = lyric(s, clip.seconds);
-        song.photos = album.photos;
         catalogue.songs.append(song);
     }
 
@@ -127,6 +116,51 @@ Catalogue CatalogueBuilder::build()
     for (const auto &[key, latin] : m_source.messages)
         catalogue.messages.insert(key, mongol(latin));
 
+    addLongAlbum(catalogue);
     catalogue.index();
     return catalogue;
+}
+
+SongEntry CatalogueBuilder::makeSong(int number, const AlbumEntry &album)
+{
+    SongEntry song;
+    song.id = QString::number(1001 + number);
+    song.albumId = album.id;
+    song.singerId = album.singerId;
+    song.name = mongol(words(m_source.titleWords, 1 + number % 3, number + 11));
+    song.vip = number % 7 == 6 ? 1 : (number % 10 == 3 ? -1 : 0);
+    const Clip &clip = m_pool.at(number % m_pool.size());
+    song.audio = clip.path;
+    song.seconds = clip.seconds;
+    if (number % 8 != 5)
+        song.lrc = lyric(number, clip.seconds);
+    song.photos = album.photos;
+    return song;
+}
+
+void CatalogueBuilder::addLongAlbum(Catalogue &catalogue)
+{
+    // A group of every album and an album of thousands of songs, for long lists.
+    GroupEntry all{QString::number(11 + catalogue.groups.size()), mongol(words(m_source.titleWords, 2, 97)), {}};
+
+    AlbumEntry album;
+    album.id = QString::number(101 + albumCount);
+    album.groupId = all.id;
+    album.singerId = catalogue.singers.first().id;
+    album.name = mongol(words(m_source.titleWords, 3, 41));
+    album.resume = catalogue.singers.first().name;
+    album.photos = QStringLiteral("covers/album_%1.png").arg(album.id);
+    album.baseFavourites = 4321;
+    // Ids after the ordinary songs' range, so the two never meet.
+    for (int s = 0; s < longAlbumSongCount; ++s) {
+        SongEntry song = makeSong(s, album);
+        song.id = QString::number(100001 + s);
+        album.songIds.append(song.id);
+        catalogue.longAlbumSongs.append(song);
+    }
+    catalogue.albums.append(album);
+
+    for (const AlbumEntry &each : std::as_const(catalogue.albums))
+        all.albumIds.append(each.id);
+    catalogue.groups.append(all);
 }

@@ -13,6 +13,7 @@ public:
     static constexpr int songCount = 300;
     static constexpr int albumCount = 40;
     static constexpr int albumsPerGroup = 10;
+    static constexpr int longAlbumSongCount = 5000;
 
     struct Clip
     {
@@ -27,6 +28,8 @@ private:
     QString mongol(const QString &latin);
     QString words(const QStringList &pool, int count, int seed) const;
     QString lyric(int song, int seconds);
+    SongEntry makeSong(int number, const AlbumEntry &album);
+    void addLongAlbum(Catalogue &catalogue);
 
     const CatalogueSource &m_source;
     QList<Clip> m_pool;

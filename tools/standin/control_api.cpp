@@ -76,6 +76,12 @@ HttpAnswer ControlApi::answer(const QByteArray &method, const QString &path, con
         return setVersion(object);
     if (name == u"membership")
         return setMembership(object);
+    if (name == u"home") {
+        if (!object.value("emptyCertificate").isBool())
+            return refused(400, QStringLiteral("\"emptyCertificate\" must be true or false"));
+        m_parts.store.setEmptyCertificate(object.value("emptyCertificate").toBool());
+        return done();
+    }
     if (name == u"login")
         return login(object);
     if (name == u"reset") {

@@ -352,3 +352,18 @@ void StateStore::setVersionAnswer(const QJsonObject &answer)
     query.addBindValue(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
     query.exec();
 }
+
+bool StateStore::emptyCertificate() const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    return query.exec(QStringLiteral("SELECT value FROM settings WHERE key = 'emptyCertificate'")) && query.next()
+        && query.value(0).toString() == u"1";
+}
+
+void StateStore::setEmptyCertificate(bool empty)
+{
+    QSqlQuery query = prepared(m_connection,
+        "INSERT OR REPLACE INTO settings (key, value) VALUES ('emptyCertificate', ?)");
+    query.addBindValue(empty ? QStringLiteral("1") : QStringLiteral("0"));
+    query.exec();
+}

@@ -82,6 +82,9 @@ public:
 
     QJsonObject versionAnswer() const;
     void setVersionAnswer(const QJsonObject &answer);
+    // Whether home's certificate module comes without its line.
+    bool emptyCertificate() const;
+    void setEmptyCertificate(bool empty);
 
 private:
     bool exec(const QString &sql) const;

@@ -1,0 +1,36 @@
+#include "controller/singer_controller.h"
+
+#include "api/providers.h"
+#include "api/singer_provider.h"
+#include "main/services.h"
+#include "service/play_service.h"
+
+SingerController::SingerController(QString id, Services *services, QObject *parent)
+    : BaseController(parent), m_id(std::move(id)), m_services(services),
+      m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
+{
+}
+
+QCoro::Task<> SingerController::onReload()
+{
+    QPointer<SingerController> self(this);
+    setLoadState({}, LoadStatus::loading);
+    const quint64 serial = stateSerial();
+    const std::optional<SingerDetailBo> detail = co_await provider<SingerProvider>()->singer(m_id);
+    if (!self || stateSerial() != serial)
+        co_return;
+    // A singer without songs still shows the header: there is no empty state here.
+    if (!detail) {
+        setLoadState({}, LoadStatus::error);
+        co_return;
+    }
+    m_detail = detail;
+    m_songs->reset(detail->list);
+    setLoadState(QVariant::fromValue(*detail), LoadStatus::success);
+}
+
+void SingerController::playFrom(const QString &songId)
+{
+    if (m_services)
+        m_services->play()->setList(m_detail ? m_detail->list : QList<SongBo>(), songId);
+}

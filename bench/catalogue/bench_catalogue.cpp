@@ -1,0 +1,176 @@
+// Prints the catalogue screens' timings in the test desktop's window against the stand-in:
+// start to the home modules drawn, the frames while scrolling the 5,000-song album, and the
+// CPU the window takes while idle (home shown, covered, hidden).
+#include "controller/album_controller.h"
+#include "controller/base_controller.h"
+#include "controller/home_controller.h"
+#include "main/app.h"
+#include "main/pages.h"
+#include "main/router.h"
+#include "support/test_fixture.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+QElapsedTimer sinceStart;
+
+double percentile(QList<double> v, double p)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min<qsizetype>(v.size() - 1, qsizetype(p * double(v.size())))];
+}
+void row(const char *what, double value, const char *unit, const char *goal)
+{
+    std::printf("| %-56s | %10.2f %-4s | %-14s |\n", what, value, unit, goal);
+}
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+QQuickItem *find(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+// Share of one core the process used over the period.
+double idleCpu(int ms)
+{
+    const double before = cpuSeconds();
+    QTest::qWait(ms);
+    return (cpuSeconds() - before) * 1000.0 / ms * 100.0;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    sinceStart.start();
+    qputenv("VARUNO_AUDIO_OUTPUT", "null");
+    QGuiApplication app(argc, argv);
+    TestFixture fixture;
+    if (!fixture.setUp(true)) {
+        std::fprintf(stderr, "bench: %s\n", qPrintable(fixture.error()));
+        return 1;
+    }
+    const double standinReady = double(sinceStart.elapsed());
+    std::unique_ptr<Services> services = fixture.services();
+    services->downloads();
+
+    QElapsedTimer start;
+    start.start();
+    auto view = std::make_unique<QQuickView>();
+    App::prepareRootView(view.get(), services.get());
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Varuno/main/MyApp.qml")));
+    view->resize(App::windowWidth, App::windowHeight);
+    view->show();
+    bool framed = false;
+    double firstFrame = 0;
+    QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] {
+        if (!framed) {
+            framed = true;
+            firstFrame = double(start.elapsed());
+        }
+    });
+    const auto home = [] { return qobject_cast<HomeController *>(BaseController::lookup(QStringLiteral("HomeController"))); };
+    if (!waitFor([&] { return home() && home()->status() == LoadStatus::success && find(view->contentItem(), QStringLiteral("bannerStrip")); })) {
+        std::fprintf(stderr, "bench: home did not show\n");
+        return 1;
+    }
+    // The frame that shows the modules.
+    bool swapped = false;
+    auto once = QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] { swapped = true; });
+    view->contentItem()->update();
+    waitFor([&] { return swapped; });
+    QObject::disconnect(once);
+    const double homeDrawn = double(start.elapsed());
+
+    std::printf("| %-56s | %15s | %-14s |\n", "measure", "value", "goal");
+    std::printf("|%s|%s|%s|\n", QByteArray(58, '-').constData(), QByteArray(17, '-').constData(),
+                QByteArray(16, '-').constData());
+    row("stand-in service ready (not the program's)", standinReady, "ms", "-");
+    row("window shown to first frame", firstFrame, "ms", "-");
+    row("window shown to home modules drawn (loopback)", homeDrawn, "ms", "< 1500");
+
+    QTest::qWait(1500);
+    row("idle CPU, home shown, banner turning", idleCpu(5000), "%", "< 3");
+
+    // The long album, scrolled at a steady 40 px a frame over 600 frames.
+    QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("141")}}));
+    auto *album = qobject_cast<AlbumController *>(BaseController::lookup(QStringLiteral("AlbumController"), QStringLiteral("141")));
+    if (!album || !waitFor([&] { return album->songs()->rowCount() == 5000 && find(view->contentItem(), QStringLiteral("albumSongs")); })) {
+        std::fprintf(stderr, "bench: the long album did not show\n");
+        return 1;
+    }
+    row("idle CPU, home covered by the album page", idleCpu(3000), "%", "< 1");
+    QQuickItem *list = find(view->contentItem(), QStringLiteral("albumSongs"));
+    QTest::qWait(1000);
+    QList<double> intervals, work;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSwap = -1, syncStart = 0;
+    int frames = 0;
+    QObject::connect(view.get(), &QQuickWindow::beforeSynchronizing, view.get(), [&] { syncStart = clock.nsecsElapsed(); },
+                     Qt::DirectConnection);
+    QObject::connect(view.get(), &QQuickWindow::afterAnimating, view.get(), [&] {
+        if (frames < 600)
+            list->setProperty("contentX", list->property("contentX").toReal() + 40);
+    });
+    QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastSwap >= 0) {
+            intervals << double(now - lastSwap) / 1e6;
+            work << double(now - syncStart) / 1e6;
+        }
+        lastSwap = now;
+        if (++frames < 600)
+            view->update();
+    }, Qt::DirectConnection);
+    view->update();
+    waitFor([&] { return frames >= 600; }, 60000);
+    row("long album scroll: frame interval p50", percentile(intervals, 0.5), "ms", "<= 16.7");
+    row("long album scroll: frame interval p95", percentile(intervals, 0.95), "ms", "<= 20");
+    row("long album scroll: sync and render p50", percentile(work, 0.5), "ms", "-");
+    row("long album scroll: sync and render p95", percentile(work, 0.95), "ms", "< 10");
+    row("long album scroll: frames", double(intervals.size()), "", "-");
+
+    Router::instance()->pop();
+    QTest::qWait(1500);
+    view->showMinimized();
+    QTest::qWait(1000);
+    row("idle CPU, window minimised", idleCpu(3000), "%", "< 1");
+    view->hide();
+    QTest::qWait(500);
+    row("idle CPU, window hidden", idleCpu(3000), "%", "< 1");
+    view.reset();
+    return 0;
+}

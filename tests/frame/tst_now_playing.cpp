@@ -1,0 +1,290 @@
+#include "api/album_provider.h"
+#include "api/base_api_provider.h"
+#include "api/providers.h"
+#include "component/qr_code_item.h"
+#include "controller/album_dialogs.h"
+#include "controller/playing.h"
+#include "controller/share_controller.h"
+#include "controller/navigation.h"
+#include "frame_test_util.h"
+#include "main/app_strings.h"
+#include "service/download_service.h"
+#include "service/lrc_service.h"
+#include "service/play_service.h"
+#include "util/get_util.h"
+#include "util/toast_util.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QJsonArray>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace frametest;
+
+// The now-playing page, its lyrics and the share dialog in the program's window against the
+// stand-in service.
+class TestNowPlaying : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QQuickView> m_view;
+    QString m_answer = QStringLiteral("confirm");
+
+    QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
+    QQuickItem *page() { return item(QStringLiteral("playingPage")); }
+    QQuickItem *inPage(const QString &name) { return page() ? findVisible(page(), name) : nullptr; }
+    void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
+    QJsonArray requests(const QString &path)
+    {
+        return fixture().standin().controlGet(QStringLiteral("requests?path=") + path).value("requests").toArray();
+    }
+    PlayService *play() { return services().play(); }
+    void screenshot(const QString &name)
+    {
+        auto settled = [this] {
+            for (QQuickItem *p : findAll(m_view->contentItem(), QStringLiteral("tesmarPicture"))) {
+                if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+        QTest::qWait(700);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    }
+    PlayingController *controller()
+    {
+        return qobject_cast<PlayingController *>(BaseController::lookup(QStringLiteral("PlayingController")));
+    }
+    void openPage()
+    {
+        if (Playing::instance()->pageOpen())
+            return;
+        click(m_view.get(), item(QStringLiteral("playingCover")));
+        QVERIFY(Playing::instance()->pageOpen());
+        QVERIFY(Playing::instance()->playingShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isVisible(), 5000);
+        QTRY_COMPARE(inPage(QStringLiteral("playingContent"))->y(), 0.0);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        withStandin() = true;
+        prepareStores();
+        fixture().signIn(QStringLiteral("7"));
+        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+            QTimer::singleShot(50, this, [this, id] {
+                if (m_answer == QLatin1String("confirm"))
+                    GetUtil::instance()->confirmPressed(id);
+                else
+                    GetUtil::instance()->cancelPressed(id);
+            });
+        });
+        m_view = showApp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+        // The first album's songs, playing from its first song (which has lyrics).
+        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+        QVERIFY(album && album->songs.size() > 2);
+        play()->setList(album->songs, album->songs.first().id);
+        QTRY_VERIFY_WITH_TIMEOUT(play()->isPlaying(), 15000);
+    }
+    void init() { fixture().standin().control("faults/clear"); }
+    void cleanupTestCase() { m_view.reset(); }
+
+    void theCoverOpensAndClosesThePage()
+    {
+        QVERIFY(!page());
+        openPage();
+        QQuickItem *content = inPage(QStringLiteral("playingContent"));
+        // The page's own cover closes it, sliding down first.
+        click(m_view.get(), findVisible(page(), QStringLiteral("playingCover")));
+        QVERIFY(!Playing::instance()->playingShowing());
+        QVERIFY(Playing::instance()->pageOpen());
+        QTRY_VERIFY(content->y() > 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 3000);
+        QTRY_VERIFY(!page());
+        QVERIFY(!controller());
+        // Open again; the close button slides it out the same way.
+        openPage();
+        click(m_view.get(), inPage(QStringLiteral("playingClose")));
+        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 3000);
+        QVERIFY(!Playing::instance()->playingShowing());
+    }
+
+    void theSungLineIsHighlightedAndFollowsThePosition()
+    {
+        openPage();
+        LrcService *lrc = services().lrc();
+        QTRY_VERIFY_WITH_TIMEOUT(lrc->lines().size() > 4, 10000);
+        const QList<LrcLineBo> lines = lrc->lines();
+        // Into the song's fourth line.
+        play()->seekTo(lines.at(3).timeUs / 1000 + 200);
+        QTRY_COMPARE_WITH_TIMEOUT(lrc->highlightedIndex(), 3, 5000);
+        QQuickItem *line = inPage(QStringLiteral("lrcLine_3"));
+        QVERIFY(line);
+        QCOMPARE(line->property("color").value<QColor>(), QColor(0x00, 0xA6, 0xA3));
+        QCOMPARE(inPage(QStringLiteral("lrcLine_2"))->property("color").value<QColor>(), QColor(Qt::black));
+        screenshot(QStringLiteral("now_playing"));
+    }
+
+    void lyricsScrollDecisions_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");      // -1: stays put
+        QTest::addColumn<double>("alignment");
+        QTest::newRow("all lines in view") << 5 << 0 << 9 << 10 << -1 << 0.0;
+        QTest::newRow("near the start, at the start") << 1 << 0 << 5 << 20 << -1 << 0.0;
+        QTest::newRow("middle") << 10 << 0 << 5 << 20 << 10 << 0.5;
+        QTest::newRow("back near the start") << 1 << 8 << 13 << 20 << 0 << 0.0;
+        QTest::newRow("near the end") << 19 << 8 << 13 << 20 << 19 << 1.0;
+        QTest::newRow("at the end, in view") << 18 << 14 << 19 << 20 << -1 << 0.0;
+        QTest::newRow("nothing visible") << 3 << -1 << -1 << 20 << -1 << 0.0;
+    }
+    void lyricsScrollDecisions()
+    {
+        QFETCH(int, current);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(double, alignment);
+        const QVariantMap target = PlayingController::lrcScrollTarget(current, first, last, count);
+        QCOMPARE(target.value(QStringLiteral("index"), -1).toInt(), index);
+        if (index >= 0)
+            QCOMPARE(target.value(QStringLiteral("alignment")).toDouble(), alignment);
+    }
+
+    void theLikeFillsAtOnceAndRollsBack()
+    {
+        openPage();
+        // Paused, so no next song changes what is liked meanwhile.
+        if (play()->isPlaying())
+            play()->playOrPause();
+        QTest::qWait(500); // the like state of the song has arrived
+        const bool before = play()->liked();
+        QQuickItem *like = inPage(QStringLiteral("playingLike"));
+        click(m_view.get(), like);
+        QCOMPARE(play()->liked(), !before);
+        QTest::qWait(500);
+        QCOMPARE(play()->liked(), !before); // the server agreed
+        fault({{"path", before ? "/Palbum/addmusic" : "/Palbum/removeLikeAlbum"}, {"status", 500}});
+        click(m_view.get(), like);
+        QCOMPARE(play()->liked(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(play()->liked(), !before, 5000);
+    }
+
+    void addingToAnAlbumCreatesAndAdds()
+    {
+        openPage();
+        QSignalSpy toasts(ToastUtil::instance(), &ToastUtil::toastRequested);
+        fixture().standin().control("requests/clear");
+        click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")), 10000);
+        // "Create", then the name dialog dismissed: nothing is sent, no notice.
+        click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
+        QTRY_VERIFY(AlbumDialogs::instance()->createShown());
+        AlbumDialogs::instance()->dismissCreate();
+        QTest::qWait(300);
+        QVERIFY(requests(QStringLiteral("/Palbum/addAlbum")).isEmpty());
+        QCOMPARE(toasts.size(), 0);
+        // Again with a name: the album is made and the song put into it.
+        click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")), 10000);
+        click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
+        QTRY_VERIFY(AlbumDialogs::instance()->createShown());
+        QVERIFY(AlbumDialogs::instance()->submitCreate(QStringLiteral("  road songs ")));
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 1, 5000);
+        QCOMPARE(toasts.last().at(0).toString(), Strings::get(QStringLiteral("did_favorite")));
+        const auto created = QCoro::waitFor(provider<AlbumProvider>()->createdAlbum());
+        QVERIFY(created && !created->isEmpty());
+        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(created->last().id));
+        QVERIFY(album && album->songs.size() == 1);
+        QCOMPARE(album->songs.first().id, play()->currentSongId());
+
+        // Signed out, the button asks for a sign-in instead of showing albums.
+        int asked = 0;
+        BaseApiProvider::setSignInHook([&asked]() -> QCoro::Task<> {
+            ++asked;
+            co_return;
+        });
+        signOutQuietly();
+        click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
+        QTRY_COMPARE(asked, 1);
+        QVERIFY(!findVisible(m_view->contentItem(), QStringLiteral("playingAlbumPopup")));
+        fixture().signIn(QStringLiteral("7"));
+        BaseApiProvider::setSignInHook({});
+    }
+
+    void theDownloadButtonFollowsTheService()
+    {
+        openPage();
+        const QString song = play()->currentSongId();
+        QVERIFY(!services().downloads()->isDownload(song));
+        QQuickItem *button = inPage(QStringLiteral("playingDownload"));
+        QCOMPARE(button->property("busy").toBool(), false);
+        QCOMPARE(button->property("badge").toString(), QString());
+        // Cancelled: nothing starts.
+        m_answer = QStringLiteral("cancel");
+        click(m_view.get(), button);
+        QTest::qWait(400);
+        QVERIFY(services().downloads()->downloadingId().isEmpty());
+        m_answer = QStringLiteral("confirm");
+        // A slow file, so the spinner can be seen.
+        fault({{"path", "/content/audio/*"}, {"delayMs", 1500}, {"times", 1}});
+        click(m_view.get(), button);
+        QTRY_COMPARE_WITH_TIMEOUT(services().downloads()->downloadingId(), song, 5000);
+        QTRY_VERIFY(button->property("busy").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(services().downloads()->isDownload(song), 20000);
+        QTRY_VERIFY(!button->property("busy").toBool());
+        QTRY_VERIFY(!button->property("badge").toString().isEmpty());
+    }
+
+    void theShareDialogShowsTheLinkAsAQrCode()
+    {
+        openPage();
+        const QString song = play()->currentSongId();
+        click(m_view.get(), inPage(QStringLiteral("playingShare")));
+        QVERIFY(ShareDialog::instance()->shown());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("shareQrCode")), 10000);
+        const QString link = ShareDialog::instance()->controller()->link();
+        QCOMPARE(link, fixture().standin().api("/pcsong/sharing", {{"songid", song}}).json.value("link").toString());
+        screenshot(QStringLiteral("share"));
+        // The code on screen reads back as the link, nothing added.
+        QQuickItem *code = item(QStringLiteral("shareQrCode"));
+        const QRectF area = code->mapRectToScene(code->boundingRect());
+        const QString file = QDir(QStringLiteral(SCREENSHOT_DIR)).filePath(QStringLiteral("share_code.png"));
+        QVERIFY(m_view->grabWindow().copy(area.toRect()).scaled(600, 600).save(file));
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+        QVERIFY(zbar.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), link);
+        // A click beside the card closes it and lets its controller go.
+        QPointer<ShareController> was = ShareDialog::instance()->controller();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
+        QTRY_VERIFY(!ShareDialog::instance()->shown());
+        QTRY_VERIFY(!was);
+    }
+
+    void shareFailuresShowTheErrorView()
+    {
+        // An unknown song: the server refuses.
+        ShareDialog::instance()->open(QStringLiteral("999999"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(ShareDialog::instance()->controller()->status()), int(LoadStatus::error), 10000);
+        QTRY_VERIFY(item(QStringLiteral("loadStateError")));
+        ShareDialog::instance()->close();
+        // Codes hold at most a few thousand bytes; a longer link cannot be drawn.
+        QVERIFY(QrCodeItem::encode(QStringLiteral("https://example.org/s?id=1")));
+        QVERIFY(!QrCodeItem::encode(QString(5000, u'x')));
+        QVERIFY(!QrCodeItem::encode(QString()));
+    }
+};
+
+QTEST_MAIN(TestNowPlaying)
+#include "tst_now_playing.moc"

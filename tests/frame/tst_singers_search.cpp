@@ -1,0 +1,319 @@
+#include "controller/new_songs_controller.h"
+#include "controller/search_controller.h"
+#include "controller/singer_controller.h"
+#include "controller/singers_controller.h"
+#include "controller/navigation.h"
+#include "frame_test_util.h"
+#include "main/app_strings.h"
+#include "main/pages.h"
+#include "service/play_service.h"
+#include "util/get_util.h"
+#include "util/toast_util.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace frametest;
+
+// The singer screens, new songs and search in the program's window against the stand-in.
+class TestSingersSearch : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QQuickView> m_view;
+    int m_dialogs = 0;
+
+    QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
+    QString current() { return Router::instance()->currentRoute(); }
+    void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
+    void screenshot(const QString &name)
+    {
+        auto settled = [this] {
+            for (QQuickItem *p : findAll(m_view->contentItem(), QStringLiteral("tesmarPicture"))) {
+                if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+        QTest::qWait(700);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    }
+    void settle()
+    {
+        QObject *stack = m_view->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+    }
+    void backHome()
+    {
+        while (Router::instance()->depth() > 1)
+            Router::instance()->pop();
+        QTRY_COMPARE(current(), QStringLiteral("/tab/home"));
+        settle();
+    }
+    // The requests the stand-in received on a path since the last clear.
+    QJsonArray requests(const QString &path)
+    {
+        return fixture().standin().controlGet(QStringLiteral("requests?path=") + path).value("requests").toArray();
+    }
+    void clearRequests() { fixture().standin().control("requests/clear"); }
+    template<typename T>
+    T *controller(const char *type, const QString &tag = {})
+    {
+        return qobject_cast<T *>(BaseController::lookup(QString::fromLatin1(type), tag));
+    }
+    SearchController *search() { return controller<SearchController>("SearchController"); }
+    void openSearch()
+    {
+        Navigation::instance()->toTab(railPosition(VarunoTab::search));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("searchField")), 10000);
+        settle();
+    }
+    void type(const char *keys)
+    {
+        for (const char *k = keys; *k; ++k)
+            QTest::keyClick(m_view.get(), *k);
+    }
+    // Shown items whose names start with the prefix.
+    int visibleNamed(const QString &prefix)
+    {
+        int n = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (!i->isVisible())
+                return;
+            if (i->objectName().startsWith(prefix))
+                ++n;
+            for (QQuickItem *child : i->childItems())
+                walk(child);
+        };
+        walk(m_view->contentItem());
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        withStandin() = true;
+        prepareStores();
+        // Any dialog (a members-only song asks to buy a membership) is cancelled.
+        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+            ++m_dialogs;
+            QTimer::singleShot(50, this, [id] { GetUtil::instance()->cancelPressed(id); });
+        });
+        m_view = showApp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+    }
+    void init() { fixture().standin().control("faults/clear"); }
+    void cleanupTestCase() { m_view.reset(); }
+
+    void singersFollowTheLetterBoard()
+    {
+        QCoro::waitFor(Pages::to(VarunoPage::singers));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("singerList")), 10000);
+        settle();
+        auto *singers = controller<SingersController>("SingersController");
+        const int all = singers->singers()->rowCount();
+        QVERIFY(all >= 12);
+        // A singer without a description carries the caption "singer".
+        QQuickItem *ider = item(QStringLiteral("singerRow_203"));
+        QVERIFY(ider);
+        QCOMPARE(ider->property("subtitle").toString(), Strings::get(QStringLiteral("singer")));
+        screenshot(QStringLiteral("singers"));
+
+        clearRequests();
+        // "w": nobody's name starts with it; the board stays usable.
+        click(m_view.get(), item(QStringLiteral("letter_23")));
+        QTRY_VERIFY(item(QStringLiteral("loadStateEmpty")));
+        QCOMPARE(requests(QStringLiteral("/psinger/getlist")).last().toObject().value("json").toObject().value("str").toString(),
+                 QStringLiteral("w"));
+        QVERIFY(item(QStringLiteral("letterBoard")));
+        click(m_view.get(), item(QStringLiteral("letter_1")));
+        QTRY_VERIFY(item(QStringLiteral("singerList")));
+        QVERIFY(singers->singers()->rowCount() > 0 && singers->singers()->rowCount() < all);
+        // The all-letters button lists everyone again.
+        click(m_view.get(), item(QStringLiteral("letter_28")));
+        QTRY_COMPARE(singers->singers()->rowCount(), all);
+        QTRY_VERIFY(item(QStringLiteral("singerRow_203")));
+        click(m_view.get(), item(QStringLiteral("singerRow_203")));
+        QTRY_COMPARE(current(), QStringLiteral("/singer"));
+        QCOMPARE(Router::instance()->currentParams().value("id").toString(), QStringLiteral("203"));
+        backHome();
+    }
+
+    void aSingerPlaysFromTheClickedSong()
+    {
+        QCoro::waitFor(Pages::to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("201")}}));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("singerHeader")), 10000);
+        settle();
+        auto *singer = controller<SingerController>("SingerController", QStringLiteral("201"));
+        QTRY_VERIFY(singer->songs()->rowCount() > 2);
+        QVERIFY(item(QStringLiteral("singerResume")));
+        // A song anyone may hear, after the first.
+        QString second;
+        for (int i = 1; i < singer->songs()->rowCount() && second.isEmpty(); ++i) {
+            if (!singer->songs()->at(i).isVip())
+                second = singer->songs()->at(i).id;
+        }
+        QQuickItem *row = item(QStringLiteral("songItem_") + second);
+        QVERIFY(row);
+        // Rows of one singer's page need neither picture nor singer line.
+        QCOMPARE(row->property("subtitle").toString(), QString());
+        screenshot(QStringLiteral("singer"));
+        click(m_view.get(), row);
+        QTRY_COMPARE(services().play()->currentSongId(), second);
+        QCOMPARE(services().play()->queue().size(), singer->songs()->rowCount());
+
+        // A second singer above the first keeps its own controller; one without songs or
+        // description shows its header alone.
+        QCoro::waitFor(Pages::to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("221")}}));
+        auto *lone = controller<SingerController>("SingerController", QStringLiteral("221"));
+        QVERIFY(lone && lone != singer);
+        QTRY_COMPARE_WITH_TIMEOUT(int(lone->status()), int(LoadStatus::success), 10000);
+        QCOMPARE(lone->songs()->rowCount(), 0);
+        settle();
+        QTRY_VERIFY(item(QStringLiteral("singerHeader")));
+        QCOMPARE(singer->songs()->rowCount() > 2, true);
+        backHome();
+    }
+
+    void aNewSongReplacesTheQueue()
+    {
+        QCoro::waitFor(Pages::to(VarunoPage::newSong));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("newSongList")), 10000);
+        settle();
+        auto *newSongs = controller<NewSongsController>("NewSongsController");
+        QTRY_VERIFY(newSongs->songs()->rowCount() > 3);
+        const QString third = newSongs->songs()->at(2).id;
+        screenshot(QStringLiteral("new_songs"));
+        click(m_view.get(), item(QStringLiteral("songItem_") + third));
+        QTRY_COMPARE(services().play()->currentSongId(), third);
+        QCOMPARE(services().play()->queue().size(), newSongs->songs()->rowCount());
+        QCOMPARE(services().play()->queue().at(2).id, third);
+        QQuickItem *row = item(QStringLiteral("songItem_") + third);
+        QTRY_VERIFY(row->property("selected").toBool());
+        QVERIFY(!findVisible(row, QStringLiteral("songMenuButton")));
+        backHome();
+    }
+
+    void typedQueriesSearchAndCollapse()
+    {
+        openSearch();
+        QQuickItem *field = item(QStringLiteral("searchField"));
+        QTRY_VERIFY(field->hasActiveFocus()); // typing can start at once
+        QVERIFY(item(QStringLiteral("loadStateEmpty")));
+        clearRequests();
+        // The description word of most singers, typed in Latin and picked from the candidates.
+        type("dagoqi");
+        type("1");
+        const QString query = field->property("text").toString();
+        QVERIFY(!query.isEmpty());
+        QVERIFY(query.at(0).unicode() >= 0xE234 && query.at(0).unicode() <= 0xE34F);
+        QVERIFY(requests(QStringLiteral("/pcsong/search")).isEmpty()); // typing alone does not search
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(int(search()->status()), int(LoadStatus::success), 10000);
+        const QJsonArray sent = requests(QStringLiteral("/pcsong/search"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().toObject().value("json").toObject().value("str").toString(), query);
+
+        QVERIFY(search()->singers()->rowCount() >= 12);
+        QVERIFY(search()->songs()->rowCount() > 5);
+        QTRY_VERIFY(item(QStringLiteral("singerHeading")));
+        QVERIFY(item(QStringLiteral("songHeading")));
+        QCOMPARE(visibleNamed(QStringLiteral("singerRow_")), 5);
+        QQuickItem *link = item(QStringLiteral("singersCollapse"));
+        QVERIFY(link);
+        screenshot(QStringLiteral("search"));
+        click(m_view.get(), link);
+        QVERIFY(!search()->singersCollapsed());
+        QTRY_COMPARE(visibleNamed(QStringLiteral("singerRow_")), search()->singers()->rowCount());
+        QVERIFY(search()->songsCollapsed());
+        // The button searches again and collapses both sections.
+        click(m_view.get(), item(QStringLiteral("searchButton")));
+        QTRY_COMPARE(requests(QStringLiteral("/pcsong/search")).size(), 2);
+        QTRY_COMPARE(int(search()->status()), int(LoadStatus::success));
+        QVERIFY(search()->singersCollapsed());
+        QTRY_COMPARE(visibleNamed(QStringLiteral("singerRow_")), 5);
+
+        // A song entry plays at once.
+        const QString first = search()->songs()->at(0).id;
+        click(m_view.get(), item(QStringLiteral("searchSong_") + first));
+        QTRY_COMPARE(services().play()->currentSongId(), first);
+
+        // Leaving the tab and coming back finds the query, the results and the flags.
+        click(m_view.get(), item(QStringLiteral("singersCollapse")));
+        Navigation::instance()->toTab(railPosition(VarunoTab::home));
+        QTRY_COMPARE(current(), QStringLiteral("/tab/home"));
+        settle();
+        openSearch();
+        QCOMPARE(item(QStringLiteral("searchField"))->property("text").toString(), query);
+        QCOMPARE(int(search()->status()), int(LoadStatus::success));
+        QVERIFY(!search()->singersCollapsed());
+        QCOMPARE(visibleNamed(QStringLiteral("singerRow_")), search()->singers()->rowCount());
+    }
+
+    void queriesThatSendNothingOrFindNothing()
+    {
+        openSearch();
+        clearRequests();
+        // Empty: the empty view, nothing sent.
+        search()->setQuery(QString());
+        QCoro::waitFor(search()->search());
+        QCOMPARE(int(search()->status()), int(LoadStatus::empty));
+        QTRY_VERIFY(item(QStringLiteral("loadStateEmpty")));
+        QVERIFY(requests(QStringLiteral("/pcsong/search")).isEmpty());
+        // Spaces are sent as they are; they match nothing.
+        search()->setQuery(QStringLiteral("   "));
+        QCoro::waitFor(search()->search());
+        QCOMPARE(int(search()->status()), int(LoadStatus::empty));
+        QCOMPARE(requests(QStringLiteral("/pcsong/search")).last().toObject().value("json").toObject().value("str").toString(),
+                 QStringLiteral("   "));
+        // What the service cannot match is refused with a notice and not sent.
+        QSignalSpy toasts(ToastUtil::instance(), &ToastUtil::toastRequested);
+        const qsizetype sentBefore = requests(QStringLiteral("/pcsong/search")).size();
+        for (const QString &bad : {QStringLiteral("\U0001F600"), QStringLiteral("a\u0007b"), QString(100000, u'\uE264')}) {
+            search()->setQuery(bad);
+            QCoro::waitFor(search()->search());
+        }
+        QCOMPARE(toasts.size(), 3);
+        QCOMPARE(requests(QStringLiteral("/pcsong/search")).size(), sentBefore);
+        // The field itself cuts a paste of any length.
+        QQuickItem *field = item(QStringLiteral("searchField"));
+        field->setProperty("text", QString(100000, u'\uE264'));
+        QCOMPARE(field->property("text").toString().size(), SearchController::maxQueryLength);
+        // A failure shows the error view.
+        fault({{"path", "/pcsong/search"}, {"status", 500}, {"times", 1}});
+        search()->setQuery(QStringLiteral("abc"));
+        QCoro::waitFor(search()->search());
+        QCOMPARE(int(search()->status()), int(LoadStatus::error));
+        QTRY_VERIFY(item(QStringLiteral("loadStateError")));
+    }
+
+    // A slow answer to an older search never replaces the newer search's results.
+    void onlyTheNewestSearchShows()
+    {
+        openSearch();
+        fault({{"path", "/pcsong/search"}, {"delayMs", 1500}, {"times", 1}});
+        search()->setQuery(QStringLiteral("   "));
+        auto older = search()->search();
+        QTest::qWait(100);
+        // The newer query: a word of most singers' descriptions.
+        const QString word = fixture().standin().api("/psinger/getlist", {{"str", ""}}).json.value("list").toArray()
+                                 .at(0).toObject().value("resume").toString().split(u' ').last();
+        search()->setQuery(word);
+        QCoro::waitFor(search()->search());
+        QCOMPARE(int(search()->status()), int(LoadStatus::success));
+        const int singers = search()->singers()->rowCount();
+        QVERIFY(singers > 0);
+        QCoro::waitFor(std::move(older));
+        QCOMPARE(int(search()->status()), int(LoadStatus::success));
+        QCOMPARE(search()->singers()->rowCount(), singers);
+        QCOMPARE(search()->query(), word);
+    }
+};
+
+QTEST_MAIN(TestSingersSearch)
+#include "tst_singers_search.moc"
