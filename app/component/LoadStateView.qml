@@ -43,9 +43,10 @@ Item {
         id: spinner
         Item {
             objectName: "loadStateLoading"
+            // Spinning only while seen: a hidden spinner still drives frames.
             BusyIndicator {
                 anchors.centerIn: parent
-                running: true
+                running: view.visible
             }
         }
     }
