@@ -94,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(int(c.status()), int(LoadStatus::success));
     }
 
-    void eachLoadPassesThroughLoadingAndTheLastAnswerWins()
+    // An older load answering late must not replace what the newer one showed.
+    void eachLoadPassesThroughLoadingAndTheNewestRequestWins()
     {
         ProbeController c;
         QStringList seen;
@@ -103,7 +104,8 @@ private Q_SLOTS:
         auto fast = c.run<QList<int>>(answer<QList<int>>(std::nullopt, 10));
         QCoro::waitFor(std::move(slow));
         QCoro::waitFor(std::move(fast));
-        QCOMPARE(seen, (QStringList{"loading", "loading", "error", "success"}));
+        QCOMPARE(seen, (QStringList{"loading", "loading", "error"}));
+        QCOMPARE(int(c.status()), int(LoadStatus::error));
     }
 
     void aLoadThatOutlivesItsControllerIsDropped()
