@@ -1,9 +1,14 @@
 // Prints the catalogue screens' timings in the test desktop's window against the stand-in:
 // start to the home modules drawn, the frames while scrolling the 5,000-song album, and the
-// CPU the window takes while idle (home shown, covered, hidden).
+// CPU the window takes while idle (home shown, covered, hidden), and a click until the first
+// audio position with the now-playing page open.
 #include "controller/album_controller.h"
+#include "api/album_provider.h"
+#include "api/providers.h"
 #include "controller/base_controller.h"
 #include "controller/home_controller.h"
+#include "controller/playing.h"
+#include "service/play_service.h"
 #include "main/app.h"
 #include "main/pages.h"
 #include "main/router.h"
@@ -176,6 +181,36 @@ int main(int argc, char *argv[])
 
     Router::instance()->pop();
     QTest::qWait(1500);
+
+    // A click until the first position report, with the now-playing page closed and open
+    // (lyrics following, cover loading).
+    PlayService *play = services->play();
+    const auto album101 = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+    const auto clickToPosition = [&] {
+        QList<double> clicks;
+        for (int i = 0; album101 && i < 7; ++i) {
+            const SongBo song = album101->songs[i % album101->songs.size()];
+            play->setList(album101->songs, QString());
+            QElapsedTimer t;
+            bool seen = false;
+            auto c = QObject::connect(play, &PlayService::positionChanged, [&] { seen = true; });
+            t.start();
+            play->play(song);
+            waitFor([&] { return seen; }, 10000);
+            QObject::disconnect(c);
+            clicks << double(t.nsecsElapsed()) / 1e6;
+            play->playOrPause();
+        }
+        return percentile(clicks, 0.5);
+    };
+    row("click until first position p50, home shown", clickToPosition(), "ms", "<= 200");
+    Playing::instance()->show();
+    waitFor([] { return Playing::instance()->pageOpen(); });
+    QTest::qWait(800);
+    row("click until first position p50, now playing open", clickToPosition(), "ms", "<= 200");
+    Playing::instance()->show();
+    waitFor([] { return !Playing::instance()->pageOpen(); }, 5000);
+
     view->showMinimized();
     QTest::qWait(1000);
     row("idle CPU, window minimised", idleCpu(3000), "%", "< 1");
