@@ -86,6 +86,10 @@ Item {
         anchors.fill: parent
     }
 
+    LoginDialogView {
+        anchors.fill: parent
+    }
+
     CreateAlbumDialog {
         anchors.fill: parent
     }

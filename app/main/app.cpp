@@ -95,6 +95,7 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
     // The toolkit binding: QML types and import path ready before anything else runs.
     step("binding");
     prepareRootView(view, m_services.get());
+    Pages::installSignIn();
 
     // The local object database.
     step("objectDatabase");

@@ -16,6 +16,8 @@ const QList<AppConfig::Setting> &AppConfig::settings()
         {"contentBaseUrl", "VARUNO_CONTENT_BASE_URL", "http://127.0.0.1:8765/content"},
         {"helpPageUrl", "VARUNO_HELP_PAGE_URL", "http://127.0.0.1:8765/web/help.html"},
         {"agreementPageUrl", "VARUNO_AGREEMENT_PAGE_URL", "http://127.0.0.1:8765/web/agreement.html"},
+        {"memberAgreementPageUrl", "VARUNO_MEMBER_AGREEMENT_PAGE_URL", "http://127.0.0.1:8765/web/agreement.html#member"},
+        {"serviceHomePageUrl", "VARUNO_SERVICE_HOME_PAGE_URL", "http://127.0.0.1:8765/web/"},
         {"privacyPageUrl", "VARUNO_PRIVACY_PAGE_URL", "http://127.0.0.1:8765/web/privacy.html"},
         {"homePageUrl", "VARUNO_HOME_PAGE_URL", "http://127.0.0.1:8765/web/index.html"},
         {"membershipPageUrl", "VARUNO_MEMBERSHIP_PAGE_URL", "http://127.0.0.1:8765/web/#/select/prize/"},

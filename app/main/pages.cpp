@@ -5,6 +5,7 @@
 #include "api/base_api_provider.h"
 #include "controller/base_controller.h"
 #include "controller/home_controller.h"
+#include "controller/login_controller.h"
 #include "controller/me_controller.h"
 #include "controller/new_songs_controller.h"
 #include "controller/search_controller.h"
@@ -205,6 +206,11 @@ void Pages::install(Services *services)
     UserUtil::instance()->setNavigateHome([]() -> QCoro::Task<> {
         return offAll(VarunoPage::tabHome, [](int index, const Router::Opened &) { return index == 0; });
     });
+}
+
+void Pages::installSignIn()
+{
+    BaseApiProvider::setSignInHook([]() -> QCoro::Task<> { return LoginDialog::instance()->open(); });
 }
 
 QCoro::Task<> Pages::to(VarunoPage page, QVariantMap params)

@@ -76,6 +76,9 @@ class Pages
 {
 public:
     // The route table; controllers that play songs get the services.
+    // Whoever needs a signed-in user (the personal tab, a request, error code 11) waits for the
+    // sign-in dialog.
+    static void installSignIn();
     static void install(Services *services = nullptr);
 
     // Routes only a signed-in user may open.

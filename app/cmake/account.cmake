@@ -1,0 +1,8 @@
+# Sign-in over the QR socket and the account screens.
+target_link_libraries(App PUBLIC Qt6::WebSockets)
+target_sources(App PRIVATE
+  controller/login_controller.h controller/login_controller.cpp
+)
+qt_target_qml_sources(App QML_FILES
+  component/LoginDialogView.qml
+)

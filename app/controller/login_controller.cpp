@@ -1,0 +1,212 @@
+#include "controller/login_controller.h"
+
+#include "bo/login_tcp_bo.h"
+#include "main/app_config.h"
+#include "main/app_strings.h"
+#include "main/registry.h"
+#include "platform/plugin_registry.h"
+#include "platform/url_opener.h"
+#include "util/get_util.h"
+#include "util/user_util.h"
+
+#include <QCoroSignal>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QWebSocket>
+
+Q_LOGGING_CATEGORY(lcLogin, "varuno.login")
+
+namespace {
+int &pingInterval()
+{
+    static int ms = LoginController::pingIntervalMs;
+    return ms;
+}
+} // namespace
+
+LoginController::LoginController(QObject *parent) : BaseController(parent)
+{
+    m_pingTimer.setInterval(pingInterval());
+    connect(&m_pingTimer, &QTimer::timeout, this, [this] {
+        if (m_socket)
+            m_socket->sendTextMessage(QStringLiteral("ping"));
+    });
+}
+
+LoginController::~LoginController()
+{
+    dropSocket();
+}
+
+void LoginController::setPingIntervalMs(int ms)
+{
+    pingInterval() = ms;
+}
+
+void LoginController::setAgreed(bool agreed)
+{
+    if (agreed == m_agreed)
+        return;
+    m_agreed = agreed;
+    Q_EMIT agreedChanged();
+}
+
+void LoginController::onInit()
+{
+    connectSocket();
+    BaseController::onInit();
+}
+
+void LoginController::onClose()
+{
+    m_pingTimer.stop();
+    dropSocket();
+    BaseController::onClose();
+}
+
+void LoginController::dropSocket()
+{
+    if (!m_socket)
+        return;
+    // Let go first: its closing event and any late frame must change nothing.
+    QWebSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
+}
+
+void LoginController::connectSocket()
+{
+    m_pingTimer.stop();
+    dropSocket();
+    setLoadState({}, LoadStatus::loading);
+
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingFrameSize(quint64(maxFrameBytes));
+    socket->setMaxAllowedIncomingMessageSize(quint64(maxFrameBytes));
+    m_socket = socket;
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &frame) {
+        if (socket == m_socket)
+            handleFrame(frame);
+    });
+    const auto broken = [this, socket] {
+        if (socket != m_socket)
+            return;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->deleteLater();
+        setLoadState({}, LoadStatus::error);
+    };
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, broken);
+    connect(socket, &QWebSocket::disconnected, this, broken);
+    socket->open(QUrl(AppConfig::instance()->loginSocketUrl()));
+    m_pingTimer.setInterval(pingInterval());
+    m_pingTimer.start();
+}
+
+void LoginController::handleFrame(const QString &frame)
+{
+    if (frame == u"pong")
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(frame.toUtf8());
+    if (!document.isObject())
+        return;
+    const QJsonObject object = document.object();
+    // Only a whole number is a type: "2" or 2.5 from a confused server is no event.
+    const QJsonValue type = object.value(QStringLiteral("type"));
+    if (!type.isDouble() || type.toDouble() != double(type.toInteger()))
+        return;
+    const Result<LoginTcpBo> message = LoginTcpBo::fromJson(object);
+    if (!message.isOk())
+        return;
+    const QJsonValue content = message.value().content.value_or(QJsonValue());
+    QVariant next = value();
+    switch (message.value().type) {
+    case 0:
+        if (!content.isString() || content.toString().isEmpty())
+            return;
+        m_stage = 0;
+        next = content.toString();
+        break;
+    case 1: {
+        if (!content.isObject())
+            return;
+        const Result<UserBo> user = UserBo::fromJson(content.toObject());
+        if (!user.isOk() || user.value().id.isEmpty())
+            return;
+        m_user = user.value();
+        m_stage = 1;
+        next = m_user->photos;
+        break;
+    }
+    case 2: {
+        // Only a real token for a user who scanned signs in: anything else would close the
+        // dialog as if it had worked.
+        const QString token = content.isString() ? content.toString() : QString();
+        if (token.trimmed().isEmpty() || token.size() > maxTokenLength || !m_user) {
+            qCWarning(lcLogin) << "a sign-in confirmation without a usable token or user was ignored";
+            return;
+        }
+        UserUtil::instance()->login(m_user->id, m_user->photos, token);
+        setLoadState(next, LoadStatus::success);
+        Q_EMIT signedIn();
+        return;
+    }
+    default:
+        break;
+    }
+    setLoadState(next, LoadStatus::success);
+}
+
+LoginDialog *LoginDialog::instance()
+{
+    static LoginDialog *self = new LoginDialog();
+    return self;
+}
+
+LoginDialog *LoginDialog::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+QCoro::Task<> LoginDialog::open()
+{
+    if (!m_controller) {
+        m_controller = BaseController::bind<LoginController>(QString(), QString::fromLatin1(owner));
+        connect(m_controller, &LoginController::signedIn, this, &LoginDialog::close, Qt::QueuedConnection);
+        Q_EMIT shownChanged();
+    }
+    co_await qCoro(this, &LoginDialog::closed);
+}
+
+void LoginDialog::close()
+{
+    if (!m_controller)
+        return;
+    // The view lets go of the controller before it is deleted.
+    m_controller = nullptr;
+    Q_EMIT shownChanged();
+    BaseController::closeOwnedBy(QString::fromLatin1(owner));
+    Registry::instance().removeOwnedBy(QString::fromLatin1(owner));
+    Q_EMIT closed();
+}
+
+void LoginDialog::showScanLossHelp()
+{
+    DialogOptions o;
+    o.onConfirm = GetUtil::close();
+    o.textConfirm = Strings::get(QStringLiteral("know"));
+    GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("scan_version_help")), o);
+}
+
+void LoginDialog::openUrl(const QString &settingKey)
+{
+    const QUrl url(AppConfig::instance()->value(settingKey));
+    if (!UrlOpener::isWebAddress(url))
+        return;
+    if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
+        opener->open(url);
+}

@@ -1,0 +1,218 @@
+#include "controller/login_controller.h"
+#include "controller/navigation.h"
+#include "frame_test_util.h"
+#include "main/app_config.h"
+#include "main/pages.h"
+#include "util/get_util.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTimer>
+
+using namespace frametest;
+
+// The QR sign-in dialog on the program's window against the stand-in's sign-in socket, with
+// the stand-in playing the phone.
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
+    LoginController *login() { return LoginDialog::instance()->controller(); }
+    QString openCode()
+    {
+        const QJsonArray sessions = fixture().standin().controlGet(QStringLiteral("sign-in")).value("sessions").toArray();
+        return sessions.isEmpty() ? QString() : sessions.last().toObject().value("code").toString();
+    }
+    void screenshot(const QString &name)
+    {
+        QTest::qWait(700);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    }
+    // What the QR code on screen reads.
+    QString shownCode()
+    {
+        QQuickItem *code = item(QStringLiteral("loginQrCode"));
+        if (!code)
+            return {};
+        const QString file = QDir(QStringLiteral(SCREENSHOT_DIR)).filePath(QStringLiteral("login_code.png"));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        const QRectF area = code->mapRectToScene(code->boundingRect());
+        if (!m_view->grabWindow().copy(area.toRect()).scaled(720, 720).save(file))
+            return {};
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+        zbar.waitForFinished(10000);
+        return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+    }
+    void openDialog()
+    {
+        if (!LoginDialog::instance()->shown())
+            LoginDialog::instance()->show();
+        QTRY_VERIFY(item(QStringLiteral("loginDialog")));
+        QTRY_COMPARE_WITH_TIMEOUT(int(login()->status()), int(LoadStatus::success), 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        withStandin() = true;
+        prepareStores();
+        signOutQuietly();
+        Pages::installSignIn();
+        m_view = showApp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
+    }
+    void cleanupTestCase()
+    {
+        LoginDialog::instance()->close();
+        m_view.reset();
+    }
+
+    void thePersonalTabAsksAndTheCodeIsTheServers()
+    {
+        Navigation::instance()->toTab(railPosition(VarunoTab::me));
+        QTRY_VERIFY(LoginDialog::instance()->shown());
+        QTRY_VERIFY(item(QStringLiteral("loginDialog")));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("loginQrCode")), 10000);
+        QCOMPARE(login()->stage(), 0);
+        const QString code = openCode();
+        QVERIFY(code.startsWith(QStringLiteral("VRN-")));
+        QCOMPARE(login()->value().toString(), code);
+        QCOMPARE(shownCode(), code);
+        screenshot(QStringLiteral("sign_in_code"));
+
+        // Unticking the agreement hides the code; ticking shows it again.
+        login()->setAgreed(false);
+        QTRY_VERIFY(!item(QStringLiteral("loginQrCode")));
+        login()->setAgreed(true);
+        QTRY_VERIFY(item(QStringLiteral("loginQrCode")));
+
+        // Scanned: the user's avatar.
+        QVERIFY(fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
+        QTRY_COMPARE(login()->stage(), 1);
+        QTRY_VERIFY(item(QStringLiteral("loginAvatar")));
+        QVERIFY(!item(QStringLiteral("loginQrCode")));
+        screenshot(QStringLiteral("sign_in_avatar"));
+        // A new code returns to the QR code.
+        login()->handleFrame(QStringLiteral("{\"type\":0,\"content\":\"VRN-NEW\"}"));
+        QCOMPARE(login()->stage(), 0);
+        QTRY_COMPARE(shownCode(), QStringLiteral("VRN-NEW"));
+        QVERIFY(fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
+        QTRY_COMPARE(login()->stage(), 1);
+
+        // Confirmed: signed in, the token in the credential store only, the dialog closed and
+        // the personal tab opens.
+        QVERIFY(fixture().standin().control("sign-in/confirm", {{"code", code}}).json.value("ok").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!LoginDialog::instance()->shown(), 5000);
+        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("7"));
+        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/me"));
+        QCOMPARE(fixture().credentials()->values.size(), 1);
+        const QString token = fixture().credentials()->values.cbegin().value();
+        QVERIFY(token.size() > 8);
+        // Nowhere on disk: no file of this home holds it.
+        QDirIterator files(fixture().path(QString()), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.size() < 50 * 1024 * 1024 && file.open(QIODevice::ReadOnly))
+                QVERIFY2(!file.readAll().contains(token.toUtf8()), qPrintable(file.fileName()));
+        }
+        signOutQuietly();
+        Router::instance()->pop();
+    }
+
+    void aBrokenConnectionOffersARefresh()
+    {
+        // Nobody listens on this port.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        const QByteArray real = qgetenv("VARUNO_LOGIN_SOCKET_URL");
+        qputenv("VARUNO_LOGIN_SOCKET_URL", QStringLiteral("ws://127.0.0.1:%1").arg(port).toUtf8());
+        AppConfig::instance()->reload();
+        LoginDialog::instance()->show();
+        QTRY_VERIFY(LoginDialog::instance()->shown());
+        QTRY_COMPARE_WITH_TIMEOUT(int(login()->status()), int(LoadStatus::error), 10000);
+        QTRY_VERIFY(item(QStringLiteral("loginRefresh")));
+        // No reconnection by itself.
+        QTest::qWait(500);
+        QCOMPARE(int(login()->status()), int(LoadStatus::error));
+        qputenv("VARUNO_LOGIN_SOCKET_URL", real);
+        AppConfig::instance()->reload();
+        click(m_view.get(), item(QStringLiteral("loginRefresh")));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("loginQrCode")), 10000);
+        LoginDialog::instance()->close();
+        QTRY_VERIFY(!item(QStringLiteral("loginDialog")));
+    }
+
+    void hostileFramesSignNobodyIn_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("not JSON") << "{{{";
+        QTest::newRow("an array") << "[0, \"x\"]";
+        QTest::newRow("type as text") << "{\"type\":\"2\",\"content\":\"tok\"}";
+        QTest::newRow("type with a fraction") << "{\"type\":2.5,\"content\":\"tok\"}";
+        QTest::newRow("type out of range") << "{\"type\":99,\"content\":\"tok\"}";
+        QTest::newRow("no content") << "{\"type\":0}";
+        QTest::newRow("code not text") << "{\"type\":0,\"content\":{\"a\":1}}";
+        QTest::newRow("user not an object") << "{\"type\":1,\"content\":\"me\"}";
+        QTest::newRow("user of wrong types") << "{\"type\":1,\"content\":{\"id\":[1],\"name\":2,\"photos\":{}}}";
+        QTest::newRow("token empty") << "{\"type\":2,\"content\":\"\"}";
+        QTest::newRow("token not text") << "{\"type\":2,\"content\":12345}";
+        QTest::newRow("token huge") << QStringLiteral("{\"type\":2,\"content\":\"%1\"}").arg(QString(100000, u'x'));
+    }
+    void hostileFramesSignNobodyIn()
+    {
+        QFETCH(QString, frame);
+        openDialog();
+        // A scanning user first, so only the frame itself can make the difference.
+        login()->handleFrame(QStringLiteral("{\"type\":1,\"content\":{\"id\":\"9\",\"name\":\"n\",\"photos\":\"http://127.0.0.1/a.png\"}}"));
+        QCOMPARE(login()->stage(), 1);
+        const QVariant before = login()->value();
+        login()->handleFrame(frame);
+        QCOMPARE(login()->stage(), 1);
+        QCOMPARE(login()->value(), before);
+        QVERIFY(!UserUtil::instance()->isLogin());
+        QVERIFY(LoginDialog::instance()->shown());
+    }
+
+    void aConfirmationBeforeAnyScanSignsNobodyIn()
+    {
+        LoginDialog::instance()->close();
+        openDialog();
+        login()->handleFrame(QStringLiteral("{\"type\":2,\"content\":\"token-without-user\"}"));
+        QTest::qWait(100);
+        QVERIFY(!UserUtil::instance()->isLogin());
+        QVERIFY(LoginDialog::instance()->shown());
+        // A flood of frames is taken one by one and leaves the dialog working.
+        for (int i = 0; i < 5000; ++i)
+            login()->handleFrame(QStringLiteral("{\"type\":0,\"content\":\"VRN-%1\"}").arg(i));
+        QCOMPARE(login()->value().toString(), QStringLiteral("VRN-4999"));
+        LoginDialog::instance()->close();
+    }
+
+    void scanLossHelpShowsItsMessage()
+    {
+        openDialog();
+        QSignalSpy opened(GetUtil::instance(), &GetUtil::dialogOpened);
+        click(m_view.get(), item(QStringLiteral("loginScanLossHelp")));
+        QTRY_COMPARE(opened.size(), 1);
+        GetUtil::instance()->confirmPressed(opened.last().at(0).toInt());
+        QTRY_COMPARE(GetUtil::instance()->openCount(), 0);
+        QVERIFY(LoginDialog::instance()->shown()); // "know" closes only the message
+        LoginDialog::instance()->close();
+    }
+};
+
+QTEST_MAIN(TestSignIn)
+#include "tst_sign_in.moc"
