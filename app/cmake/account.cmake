@@ -2,7 +2,9 @@
 target_link_libraries(App PUBLIC Qt6::WebSockets)
 target_sources(App PRIVATE
   controller/login_controller.h controller/login_controller.cpp
+  controller/me_controller.h controller/me_controller.cpp
 )
 qt_target_qml_sources(App QML_FILES
   component/LoginDialogView.qml
+  page/MePage.qml
 )

@@ -4,7 +4,6 @@ target_sources(App PRIVATE
   controller/base_controller.h controller/base_controller.cpp
   controller/home_controller.h controller/home_controller.cpp
   controller/search_controller.h controller/search_controller.cpp
-  controller/me_controller.h
   controller/new_songs_controller.h controller/new_songs_controller.cpp
   controller/vip_song_controller.h controller/vip_buy_list_controller.h
   controller/singers_controller.h controller/singers_controller.cpp

@@ -29,7 +29,7 @@ constexpr std::array<PageInfo, 13> pageTable{{
     {VarunoPage::tabHome, "tabHome", "/tab/home", "HomePage.qml"},
     {VarunoPage::tabSearch, "tabSearch", "/tab/search", "SearchPage.qml"},
     {VarunoPage::tabDownload, "tabDownload", "/tab/download", "DownloadPage.qml"},
-    {VarunoPage::tabMe, "tabMe", "/tab/me", "PlaceholderPage.qml"},
+    {VarunoPage::tabMe, "tabMe", "/tab/me", "MePage.qml"},
     {VarunoPage::newSong, "newSong", "/new/song", "NewSongsPage.qml"},
     {VarunoPage::vip, "vip", "/vip", "PlaceholderPage.qml"},
     {VarunoPage::vipSong, "vipSong", "/vip/song", "PlaceholderPage.qml"},

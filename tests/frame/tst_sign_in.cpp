@@ -1,7 +1,11 @@
+#include "api/album_provider.h"
+#include "api/providers.h"
 #include "controller/login_controller.h"
+#include "controller/me_controller.h"
 #include "controller/navigation.h"
 #include "frame_test_util.h"
 #include "main/app_config.h"
+#include "main/app_strings.h"
 #include "main/pages.h"
 #include "util/get_util.h"
 
@@ -199,6 +203,73 @@ private Q_SLOTS:
             login()->handleFrame(QStringLiteral("{\"type\":0,\"content\":\"VRN-%1\"}").arg(i));
         QCOMPARE(login()->value().toString(), QStringLiteral("VRN-4999"));
         LoginDialog::instance()->close();
+    }
+
+    void thePersonalPageShowsTheUserAndEditsItsGroups()
+    {
+        // Every confirmation is answered yes.
+        auto answer = connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+            QTimer::singleShot(50, this, [id] { GetUtil::instance()->confirmPressed(id); });
+        });
+        fixture().signIn(QStringLiteral("7")); // a member
+        auto *albums = provider<AlbumProvider>();
+        const std::optional<QString> mine = QCoro::waitFor(albums->addAlbum(QStringLiteral("mine")));
+        QVERIFY(mine && !mine->isEmpty());
+        QVERIFY(QCoro::waitFor(albums->favorite(QStringLiteral("105"))));
+        QCoro::waitFor(Pages::to(VarunoPage::tabMe));
+        auto *me = qobject_cast<MeController *>(BaseController::lookup(QStringLiteral("MeController")));
+        QVERIFY(me);
+        QCoro::waitFor(me->load());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("meUser")), 10000);
+        QVERIFY(item(QStringLiteral("meMemberTime")) && item(QStringLiteral("meSongCount")));
+        QCOMPARE(item(QStringLiteral("meBuy"))->property("text").toString(), Strings::get(QStringLiteral("add_vip")));
+        screenshot(QStringLiteral("me_member"));
+
+        // One created album and one favourite: each goes from its own group only.
+        const auto rowOf = [me](int type, const QString &id) {
+            for (int r = 0; r < me->entries()->rowCount(); ++r) {
+                const MeEntry e = me->entries()->at(r);
+                if (!e.heading && e.groupType == type && (id.isEmpty() || e.album.id == id))
+                    return r;
+            }
+            return -1;
+        };
+        const QString createdId = *mine;
+        const int created = rowOf(0, createdId);
+        QVERIFY(created >= 0);
+        const int headings = [me] {
+            int n = 0;
+            for (int r = 0; r < me->entries()->rowCount(); ++r)
+                n += me->entries()->at(r).heading ? 1 : 0;
+            return n;
+        }();
+        QCoro::waitFor(me->deleteAlbumIfNeed(me->entries()->at(created).album, 0));
+        QCOMPARE(rowOf(0, createdId), -1);
+        QVERIFY(rowOf(1, QStringLiteral("105")) >= 0);
+        QCoro::waitFor(me->deleteAlbumIfNeed(me->entries()->at(rowOf(1, QStringLiteral("105"))).album, 1));
+        QCOMPARE(rowOf(1, QStringLiteral("105")), -1);
+        int after = 0;
+        for (int r = 0; r < me->entries()->rowCount(); ++r)
+            after += me->entries()->at(r).heading ? 1 : 0;
+        QCOMPARE(after, headings); // an emptied group keeps its heading
+        const auto again = QCoro::waitFor(albums->createdAlbum());
+        QVERIFY(again);
+        for (const AlbumBo &a : *again)
+            QVERIFY(a.id != createdId);
+
+        // A non-member: no membership lines, "buy_vip".
+        fixture().signIn(QStringLiteral("8"));
+        QCoro::waitFor(me->load());
+        QTRY_VERIFY(item(QStringLiteral("meUser")));
+        QVERIFY(!item(QStringLiteral("meMemberTime")) && !item(QStringLiteral("meSongCount")));
+        QCOMPARE(item(QStringLiteral("meBuy"))->property("text").toString(), Strings::get(QStringLiteral("buy_vip")));
+
+        // Signing out goes home and forgets the token.
+        me->logout();
+        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
+        QTRY_VERIFY(!UserUtil::instance()->isLogin());
+        QTRY_VERIFY(fixture().credentials()->values.isEmpty());
+        disconnect(answer);
     }
 
     void scanLossHelpShowsItsMessage()
