@@ -5,7 +5,6 @@ target_sources(App PRIVATE
   controller/home_controller.h controller/home_controller.cpp
   controller/search_controller.h controller/search_controller.cpp
   controller/new_songs_controller.h controller/new_songs_controller.cpp
-  controller/vip_song_controller.h controller/vip_buy_list_controller.h
   controller/singers_controller.h controller/singers_controller.cpp
   controller/singer_controller.h controller/singer_controller.cpp
   controller/albums_controller.h controller/albums_controller.cpp
@@ -38,7 +37,6 @@ qt_target_qml_sources(App QML_FILES
   component/PlayingCover.qml
   component/PlayingList.qml
   component/LoadStateView.qml
-  page/PlaceholderPage.qml
   page/HomePage.qml
   page/HomeModuleView.qml
   page/AlbumsPage.qml

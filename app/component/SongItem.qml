@@ -10,7 +10,9 @@ MongolListTile {
     property bool showImage: true
     property bool showSinger: true
     property bool canDelete: false
-    readonly property bool playing: record.id === PlayService.currentSongId
+    // False where rows are never highlighted and always keep their menu.
+    property bool followsPlaying: true
+    readonly property bool playing: followsPlaying && record.id === PlayService.currentSongId
     signal tapped()
     signal deleteRequested()
 

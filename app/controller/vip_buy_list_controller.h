@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bo/vip_record_bo.h"
 #include "controller/base_controller.h"
+#include "model/record_list_model.h"
 
 // State of the membership purchase list.
 class VipBuyListController : public BaseController
@@ -8,6 +10,15 @@ class VipBuyListController : public BaseController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by its route")
+    Q_PROPERTY(RecordListModelBase *records READ records CONSTANT)
 public:
-    using BaseController::BaseController;
+    explicit VipBuyListController(QObject *parent = nullptr);
+    RecordListModel<VipRecordBo> *records() const { return m_records; }
+
+    QCoro::Task<> onReload() override;
+    // Opens the songs of that purchase's package.
+    Q_INVOKABLE void open(int row);
+
+private:
+    RecordListModel<VipRecordBo> *m_records;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bo/song_bo.h"
 #include "controller/base_controller.h"
+#include "model/record_list_model.h"
 
 // State of a membership package's songs; the id names the package.
 class VipSongController : public BaseController
@@ -9,10 +11,15 @@ class VipSongController : public BaseController
     QML_ELEMENT
     QML_UNCREATABLE("created by its route")
     Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(RecordListModelBase *songs READ songs CONSTANT)
 public:
-    explicit VipSongController(QString id = {}, QObject *parent = nullptr) : BaseController(parent), m_id(std::move(id)) {}
+    explicit VipSongController(QString id = {}, QObject *parent = nullptr);
     QString id() const { return m_id; }
+    RecordListModel<SongBo> *songs() const { return m_songs; }
+
+    QCoro::Task<> onReload() override;
 
 private:
     QString m_id;
+    RecordListModel<SongBo> *m_songs;
 };

@@ -23,7 +23,7 @@ struct PageInfo
     VarunoPage page;
     const char *name;
     const char *route;
-    const char *file; // the screen; screens still to come show an empty page in the frame
+    const char *file; // the screen
 };
 constexpr std::array<PageInfo, 13> pageTable{{
     {VarunoPage::tabHome, "tabHome", "/tab/home", "HomePage.qml"},
@@ -31,14 +31,14 @@ constexpr std::array<PageInfo, 13> pageTable{{
     {VarunoPage::tabDownload, "tabDownload", "/tab/download", "DownloadPage.qml"},
     {VarunoPage::tabMe, "tabMe", "/tab/me", "MePage.qml"},
     {VarunoPage::newSong, "newSong", "/new/song", "NewSongsPage.qml"},
-    {VarunoPage::vip, "vip", "/vip", "PlaceholderPage.qml"},
-    {VarunoPage::vipSong, "vipSong", "/vip/song", "PlaceholderPage.qml"},
-    {VarunoPage::vipBuyList, "vipBuyList", "/vip/buy/list", "PlaceholderPage.qml"},
+    {VarunoPage::vip, "vip", "/vip", "VipPage.qml"},
+    {VarunoPage::vipSong, "vipSong", "/vip/song", "VipSongPage.qml"},
+    {VarunoPage::vipBuyList, "vipBuyList", "/vip/buy/list", "VipBuyListPage.qml"},
     {VarunoPage::singers, "singers", "/singers", "SingersPage.qml"},
     {VarunoPage::singer, "singer", "/singer", "SingerPage.qml"},
     {VarunoPage::albums, "albums", "/albums", "AlbumsPage.qml"},
     {VarunoPage::album, "album", "/album", "AlbumPage.qml"},
-    {VarunoPage::scanHelp, "scanHelp", "/scan/help", "PlaceholderPage.qml"},
+    {VarunoPage::scanHelp, "scanHelp", "/scan/help", "ScanHelpPage.qml"},
 }};
 
 const PageInfo &info(VarunoPage page)

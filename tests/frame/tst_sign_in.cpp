@@ -2,6 +2,9 @@
 #include "api/providers.h"
 #include "controller/login_controller.h"
 #include "controller/me_controller.h"
+#include "controller/vip_buy_list_controller.h"
+#include "controller/vip_song_controller.h"
+#include "service/play_service.h"
 #include "controller/navigation.h"
 #include "frame_test_util.h"
 #include "main/app_config.h"
@@ -270,6 +273,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!UserUtil::instance()->isLogin());
         QTRY_VERIFY(fixture().credentials()->values.isEmpty());
         disconnect(answer);
+    }
+
+    void purchasesLeadToTheirPackagesSongs()
+    {
+        fixture().signIn(QStringLiteral("7")); // a member with two purchases, the last in force
+        QCoro::waitFor(Pages::to(VarunoPage::vipBuyList));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("vipRecords")), 10000);
+        auto *list = qobject_cast<VipBuyListController *>(BaseController::lookup(QStringLiteral("VipBuyListController")));
+        QVERIFY(list && list->records()->rowCount() >= 2);
+        int current = 0;
+        for (int r = 0; r < list->records()->rowCount(); ++r) {
+            QQuickItem *row = item(QStringLiteral("vipRecord_") + list->records()->at(r).id);
+            QVERIFY(row);
+            QCOMPARE(row->property("selected").toBool(), list->records()->at(r).current());
+            current += list->records()->at(r).current() ? 1 : 0;
+        }
+        QCOMPARE(current, 1);
+        screenshot(QStringLiteral("vip_buy_list"));
+        const QString package = list->records()->at(0).id;
+        click(m_view.get(), item(QStringLiteral("vipRecord_") + package));
+        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/vip/song"));
+        auto *songs = qobject_cast<VipSongController *>(BaseController::lookup(QStringLiteral("VipSongController"), package));
+        QTRY_VERIFY_WITH_TIMEOUT(songs && songs->songs()->rowCount() > 0, 10000);
+        // Rows never start a song by a click; their menu does.
+        const QString first = songs->songs()->at(0).id;
+        QTRY_VERIFY(item(QStringLiteral("songItem_") + first));
+        QVERIFY(findVisible(item(QStringLiteral("songItem_") + first), QStringLiteral("songMenuButton")));
+        const QString before = services().play()->currentSongId();
+        click(m_view.get(), item(QStringLiteral("songItem_") + first));
+        QTest::qWait(300);
+        QCOMPARE(services().play()->currentSongId(), before);
+        Router::instance()->pop();
+        Router::instance()->pop();
+        signOutQuietly();
+    }
+
+    void scanHelpOpensAboveTheDialog()
+    {
+        openDialog();
+        click(m_view.get(), item(QStringLiteral("loginScanHelp")));
+        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/scan/help"));
+        QTRY_VERIFY(!item(QStringLiteral("loginDialog")));
+        QVERIFY(LoginDialog::instance()->shown());
+        QTRY_VERIFY(item(QStringLiteral("scanHelpTitle")));
+        QCOMPARE(findAll(m_view->contentItem(), QStringLiteral("scanHelpPicture")).size(), 2);
+        screenshot(QStringLiteral("scan_help"));
+        Router::instance()->pop();
+        QTRY_VERIFY(item(QStringLiteral("loginDialog")));
+        LoginDialog::instance()->close();
     }
 
     void scanLossHelpShowsItsMessage()
