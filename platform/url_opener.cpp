@@ -1,5 +1,7 @@
 #include "platform/url_opener.h"
 
+#include "platform/plugin_registry.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,14 @@ bool UrlOpener::isWebAddress(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty();
+}
+
+bool UrlOpener::openWebPage(const QUrl &url)
+{
+    if (!isWebAddress(url))
+        return false;
+    auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener));
+    return opener && opener->open(url);
 }
 
 bool UrlOpener::isAllowed(const QUrl &url) const

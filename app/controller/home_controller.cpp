@@ -33,14 +33,10 @@ bool isInstaller(const QString &address)
     return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
 }
 
+// Only web pages leave the program from a server's answer.
 void openInBrowser(const QString &address)
 {
-    const QUrl url(address);
-    // Only web pages leave the program from a server's answer.
-    if (!UrlOpener::isWebAddress(url))
-        return;
-    if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-        opener->open(url);
+    UrlOpener::openWebPage(QUrl(address));
 }
 }
 

@@ -20,13 +20,8 @@ bool isSet(const std::optional<QString> &field)
 // file, a custom handler) is dropped even when its text mentions "http".
 void openWebPage(const QString &address)
 {
-    const QUrl url(address);
-    if (!address.contains(QLatin1String("http")) || !UrlOpener::isWebAddress(url)) {
+    if (!address.contains(QLatin1String("http")) || !UrlOpener::openWebPage(QUrl(address)))
         qCInfo(lcController) << "navigation target address ignored: not a web page";
-        return;
-    }
-    if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-        opener->open(url);
 }
 
 void to(VarunoPage page, const std::optional<QString> &id = std::nullopt)

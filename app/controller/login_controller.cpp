@@ -4,7 +4,6 @@
 #include "main/app_config.h"
 #include "main/app_strings.h"
 #include "main/registry.h"
-#include "platform/plugin_registry.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 #include "util/user_util.h"
@@ -204,9 +203,5 @@ void LoginDialog::showScanLossHelp()
 
 void LoginDialog::openUrl(const QString &settingKey)
 {
-    const QUrl url(AppConfig::instance()->value(settingKey));
-    if (!UrlOpener::isWebAddress(url))
-        return;
-    if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-        opener->open(url);
+    UrlOpener::openWebPage(QUrl(AppConfig::instance()->value(settingKey)));
 }

@@ -6,7 +6,6 @@
 #include "main/app_config.h"
 #include "main/app_strings.h"
 #include "main/pages.h"
-#include "platform/plugin_registry.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 #include "util/user_util.h"
@@ -113,11 +112,7 @@ void MeController::removeAlbum(int type, const QString &albumId)
 QCoro::Task<> MeController::buy()
 {
     QPointer<MeController> self(this);
-    const QUrl shop(AppConfig::instance()->membershipPageUrl() + UserUtil::instance()->userId());
-    if (UrlOpener::isWebAddress(shop)) {
-        if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-            opener->open(shop);
-    }
+    UrlOpener::openWebPage(QUrl(AppConfig::instance()->membershipPageUrl() + UserUtil::instance()->userId()));
     DialogOptions o;
     o.onConfirm = GetUtil::close();
     o.textConfirm = Strings::get(QStringLiteral("did_buy"));
