@@ -13,6 +13,7 @@
 #include "util/user_util.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
@@ -151,6 +152,25 @@ inline void click(QQuickWindow *window, QQuickItem *item)
 }
 
 // The program's root object in a view of the given size, as the runner shows it.
+#ifdef SCREENSHOT_DIR
+// Waits until the pictures on screen have arrived (or failed), lets them fade in, and saves
+// the window as SCREENSHOT_DIR/<name>.png.
+inline void screenshot(QQuickWindow *window, const QString &name)
+{
+    auto settled = [window] {
+        for (QQuickItem *p : findAll(window->contentItem(), QStringLiteral("tesmarPicture"))) {
+            if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+    QTest::qWait(700);
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+#endif
+
 inline std::unique_ptr<QQuickView> showApp(QSize size = QSize(App::windowWidth, App::windowHeight))
 {
     auto view = std::make_unique<QQuickView>();

@@ -37,21 +37,7 @@ class TestCatalogue : public QObject
     QString current() { return Router::instance()->currentRoute(); }
     QString currentId() { return Router::instance()->currentParams().value(QStringLiteral("id")).toString(); }
     void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
-    // Waits until the pictures on screen have arrived (or failed), then lets them fade in.
-    void screenshot(const QString &name)
-    {
-        auto settled = [this] {
-            for (QQuickItem *p : findAll(m_view->contentItem(), QStringLiteral("tesmarPicture"))) {
-                if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
-                    return false;
-            }
-            return true;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
-        QTest::qWait(700);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
-    }
+    void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     void backHome()
     {
         while (Router::instance()->depth() > 1)

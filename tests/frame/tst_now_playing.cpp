@@ -40,20 +40,7 @@ class TestNowPlaying : public QObject
         return fixture().standin().controlGet(QStringLiteral("requests?path=") + path).value("requests").toArray();
     }
     PlayService *play() { return services().play(); }
-    void screenshot(const QString &name)
-    {
-        auto settled = [this] {
-            for (QQuickItem *p : findAll(m_view->contentItem(), QStringLiteral("tesmarPicture"))) {
-                if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
-                    return false;
-            }
-            return true;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
-        QTest::qWait(700);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
-    }
+    void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     PlayingController *controller()
     {
         return qobject_cast<PlayingController *>(BaseController::lookup(QStringLiteral("PlayingController")));

@@ -38,12 +38,7 @@ class TestSignIn : public QObject
         const QJsonArray sessions = fixture().standin().controlGet(QStringLiteral("sign-in")).value("sessions").toArray();
         return sessions.isEmpty() ? QString() : sessions.last().toObject().value("code").toString();
     }
-    void screenshot(const QString &name)
-    {
-        QTest::qWait(700);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
-    }
+    void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     // What the QR code on screen reads.
     QString shownCode()
     {

@@ -28,20 +28,7 @@ class TestSingersSearch : public QObject
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
     QString current() { return Router::instance()->currentRoute(); }
     void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
-    void screenshot(const QString &name)
-    {
-        auto settled = [this] {
-            for (QQuickItem *p : findAll(m_view->contentItem(), QStringLiteral("tesmarPicture"))) {
-                if (p->isVisible() && p->property("status").toInt() == 2 /* Loading */)
-                    return false;
-            }
-            return true;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
-        QTest::qWait(700);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(m_view->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
-    }
+    void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     void settle()
     {
         QObject *stack = m_view->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
