@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build
+.PHONY: run test deps build package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,3 +16,7 @@ run: build
 
 test: build
 	@bash scripts/with-test-env.sh ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 600
+
+# The Debian package (build/varuno_<version>_<arch>.deb), built from a Release build.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB

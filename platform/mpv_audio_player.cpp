@@ -4,8 +4,10 @@
 #include <QCoroTimer>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <clocale>
 #include <mpv/client.h>
 
@@ -109,7 +111,34 @@ void MpvAudioPlayer::play(const QString &source)
     m_lastPosition = -1;
     int no = 0;
     mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    // The player's own network code knows nothing of the desktop's proxy settings.
+    const QByteArray proxy = proxyFor(QUrl(source)).toUtf8();
+    mpv_set_property_string(m_mpv, "http-proxy", proxy.constData());
     command({"loadfile", source.toUtf8(), "replace"});
+}
+
+QString MpvAudioPlayer::proxyFor(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return {};
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    for (const QNetworkProxy &proxy : proxies) {
+        if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::DefaultProxy)
+            return {};
+        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy) {
+            QUrl address;
+            address.setScheme(QStringLiteral("http"));
+            address.setHost(proxy.hostName());
+            address.setPort(proxy.port());
+            address.setUserName(proxy.user());
+            address.setPassword(proxy.password());
+            return address.toString(QUrl::FullyEncoded);
+        }
+        // The player speaks only to HTTP proxies; it tries the next one offered.
+        qCInfo(lcPlayer) << "the player cannot use the proxy" << proxy.hostName() << "of type" << proxy.type();
+    }
+    return {};
 }
 
 void MpvAudioPlayer::pause()

@@ -2,6 +2,7 @@
 
 #include "platform/audio_player.h"
 
+class QUrl;
 struct mpv_handle;
 
 // The audio player on libmpv: no video, no scripts, no user config; the output driver is a
@@ -20,6 +21,10 @@ public:
     void setVolume(double volume) override;
     void release() override;
     PlayerStatus status() const override { return m_status; }
+
+    // The HTTP proxy the desktop's settings give for a source, as the player takes it
+    // ("http://host:port"); empty for a direct connection.
+    static QString proxyFor(const QUrl &url);
 
 Q_SIGNALS:
     void seekFinished();

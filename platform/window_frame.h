@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
-// Frameless window control: size, minimum size, alignment, show, move and the window buttons.
+// Frameless window control: size, minimum size, alignment, show, move, resize from the edges,
+// the window buttons, and the geometry kept between runs.
 class WindowFrame : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,21 @@ public:
     Q_INVOKABLE void center();
     Q_INVOKABLE void show();
     Q_INVOKABLE void startMove();
+    // Hands a resize from the given edges to the window manager; false when it cannot.
+    Q_INVOKABLE bool startResize(Qt::Edges edges);
+    // Resizes by hand from the given edges by a pointer delta, never below the minimum size.
+    Q_INVOKABLE void resizeBy(Qt::Edges edges, const QPoint &delta);
+    // Brings the window forward: shown, restored from minimised, raised and focused.
+    Q_INVOKABLE void raise();
+
+    // Puts the window where the last run left it: size, position and the maximised state.
+    // A position that no screen shows any more is dropped for the centre. False when
+    // nothing was kept (the caller sizes and centres the window itself).
+    bool restoreGeometry();
+    // Shows the window in the state restoreGeometry found (maximised or normal).
+    void showRestored();
+    // Keeps the geometry as it changes from now on, in the given settings file.
+    void rememberGeometry(const QString &settingsFile);
     Q_INVOKABLE void minimize();
     Q_INVOKABLE void toggleMaximize();
     Q_INVOKABLE void close();
@@ -34,4 +51,10 @@ private:
     QPointer<QWindow> m_window;
     bool m_ready = false;
     std::vector<std::function<void()>> m_pending;
+    QString m_settingsFile;
+    QTimer m_saveTimer;
+    QRect m_normalGeometry;
+    bool m_restoredMaximized = false;
+
+    void saveGeometry();
 };

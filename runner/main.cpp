@@ -1,5 +1,6 @@
 #include "main/app.h"
 #include "main/app_link.h"
+#include "platform/application_bus.h"
 #include "runner/runner_setup.h"
 
 #include <QCommandLineParser>
@@ -7,12 +8,9 @@
 #include <QQuickView>
 #include <cstdio>
 
-int main(int argc, char *argv[])
+namespace {
+void describe(QCommandLineParser &parser)
 {
-    QGuiApplication app(argc, argv);
-    RunnerSetup::configureApplication(app);
-
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Varuno: the desktop client of a Mongolian music streaming service.\n\n"
                        "A link opens its screen over the home screen, for example\n  varuno_pc %1:/album?id=12\n"
@@ -22,7 +20,45 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A screen to open, e.g. varuno:/singer?id=3."),
                                  QStringLiteral("[link]"));
+}
+
+// Help and version need no display: answered before the window system is touched.
+bool asksForHelpOrVersion(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" || a == "--version")
+            return true;
+    }
+    return false;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        core.setApplicationName(QStringLiteral("varuno"));
+        core.setApplicationVersion(QStringLiteral(VARUNO_VERSION));
+        QCommandLineParser parser;
+        describe(parser);
+        parser.process(core);
+        return 0;
+    }
+
+    QGuiApplication app(argc, argv);
+    RunnerSetup::configureApplication(app);
+    QCommandLineParser parser;
+    describe(parser);
     parser.process(app);
+
+    // One program per desktop session: a later start hands its link to the first and leaves.
+    ApplicationBus bus(QStringLiteral(VARUNO_BUNDLE_ID));
+    if (bus.claim() == ApplicationBus::Claim::ownedByAnother) {
+        if (bus.handOver(parser.positionalArguments()))
+            return 0;
+        std::fprintf(stderr, "varuno_pc: the running instance did not answer; starting another\n");
+    }
 
     std::optional<AppLink> link;
     if (!parser.positionalArguments().isEmpty()) {
@@ -39,6 +75,8 @@ int main(int argc, char *argv[])
     int status = 0;
     {
         App application(window);
+        QObject::connect(&bus, &ApplicationBus::activateRequested, [] { App::activate({}); });
+        QObject::connect(&bus, &ApplicationBus::openRequested, [](const QStringList &uris) { App::activate(uris); });
         auto startup = application.entry(link);
         status = app.exec();
         // The window and its QML go first; the services they used follow with the App.

@@ -10,6 +10,7 @@
 #include "platform/window_frame.h"
 
 #include <QGuiApplication>
+#include <QNetworkProxyFactory>
 #include <QQuickView>
 
 namespace RunnerSetup {
@@ -20,6 +21,9 @@ void configureApplication(QGuiApplication &app)
     app.setApplicationVersion(QStringLiteral(VARUNO_VERSION));
     app.setDesktopFileName(QStringLiteral(VARUNO_BUNDLE_ID));
     app.setQuitOnLastWindowClosed(true);
+    // API calls, pictures and downloads go through the desktop's proxy settings (environment,
+    // or the desktop's own through libproxy); the audio player asks for its own per source.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 }
 
 QQuickView *createMainWindow()

@@ -20,6 +20,8 @@ PACKAGES=(
   # fonts and their build
   fonts-noto-core python3-fonttools libharfbuzz-bin fonts-material-design-icons-iconfont
   qml6-module-qt5compat-graphicaleffects wmctrl
+  # icons, desktop entry and metainfo checks, link handling, the Debian package
+  librsvg2-bin desktop-file-utils appstream xdg-utils dpkg-dev
   # test environment: virtual display, window manager, session bus, keyring, MPRIS client,
   # QR code reader
   xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick zbar-tools

@@ -23,12 +23,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+# The server picks a free display number itself and reports it once it is listening, so two
+# test desktops started together never take the same one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+n=$(head -1 "$tmp/display" 2>/dev/null || true)
+if [ -z "$n" ]; then
+  echo "with-test-env: the virtual display did not start:" >&2
+  cat "$tmp/xvfb.log" >&2
+  exit 1
+fi
 export DISPLAY=":$n"
 unset WAYLAND_DISPLAY
 

@@ -27,6 +27,7 @@ qt_target_qml_sources(App QML_FILES
   component/IconButton.qml
   component/VarunoScaffold.qml
   component/TitleDragArea.qml
+  component/WindowEdges.qml
   component/WindowButtons.qml
   component/TesmarAppBar.qml
   component/Rail.qml

@@ -35,14 +35,13 @@ Rectangle {
             y: 30
             width: rail.width
             spacing: 16
-            Image {
+            TesmarImage {
                 objectName: "railLogo"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 40
                 height: 40
                 source: "qrc:/images/logo.png"
-                sourceSize: Qt.size(80, 80)
-                smooth: true
+                cornerRadius: 8
             }
             Column {
                 width: parent.width

@@ -50,6 +50,28 @@ void WindowControls::moveBy(QQuickItem *from, QPointF delta)
         w->setPosition(w->position() + delta.toPoint());
 }
 
+bool WindowControls::startResize(QQuickItem *from, int edges)
+{
+    QWindow *w = windowOf(from);
+    return w && edges && w->startSystemResize(Qt::Edges(edges));
+}
+
+void WindowControls::resizeBy(QQuickItem *from, int edges, QPointF delta)
+{
+    if (auto *f = frame()) {
+        f->resizeBy(Qt::Edges(edges), delta.toPoint());
+        return;
+    }
+    if (QWindow *w = windowOf(from)) {
+        QRect g = w->geometry();
+        if (edges & Qt::RightEdge)
+            g.setWidth(std::max(w->minimumWidth(), g.width() + int(delta.x())));
+        if (edges & Qt::BottomEdge)
+            g.setHeight(std::max(w->minimumHeight(), g.height() + int(delta.y())));
+        w->setGeometry(g);
+    }
+}
+
 void WindowControls::minimize(QQuickItem *from)
 {
     if (auto *f = frame())

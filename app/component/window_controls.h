@@ -28,6 +28,11 @@ public:
     Q_INVOKABLE bool startMove(QQuickItem *from);
     // Moves the window by hand by a pointer delta (no window manager support).
     Q_INVOKABLE void moveBy(QQuickItem *from, QPointF delta);
+    // Hands a resize from the edges (Qt.LeftEdge | Qt.TopEdge ...) to the window manager;
+    // false when the caller has to resize by hand.
+    Q_INVOKABLE bool startResize(QQuickItem *from, int edges);
+    // Resizes by hand from the edges by a pointer delta, never below the minimum size.
+    Q_INVOKABLE void resizeBy(QQuickItem *from, int edges, QPointF delta);
     Q_INVOKABLE void minimize(QQuickItem *from);
     Q_INVOKABLE void toggleMaximize(QQuickItem *from);
     Q_INVOKABLE void close(QQuickItem *from);

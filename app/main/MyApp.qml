@@ -101,4 +101,8 @@ Item {
     ToastHost {
         anchors.fill: parent
     }
+
+    WindowEdges {
+        anchors.fill: parent
+    }
 }

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QStandardPaths>
 #include <QTimer>
 
 // Generated with the QML module; naming it links the registration into every program.
@@ -143,11 +144,40 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
         step("windowShown");
         const QSize size(windowWidth, windowHeight);
         frame->setMinimumSize(size);
-        frame->setSize(size);
-        frame->center();
-        frame->show();
+        // The size and place the listener left it in last time, else the first-run ones.
+        frame->rememberGeometry(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                                + QStringLiteral("/window.ini"));
+        if (!frame->restoreGeometry()) {
+            frame->setSize(size);
+            frame->center();
+        }
+        frame->showRestored();
         if (link)
             openLink(*link);
     });
     co_return;
+}
+
+void App::activate(const QStringList &links)
+{
+    auto *frame = PluginRegistry::get<WindowFrame>(QString::fromLatin1(PluginName::windowFrame));
+    std::vector<AppLink> parsed;
+    for (const QString &text : links) {
+        QString why;
+        if (auto link = AppLink::parse(text, &why))
+            parsed.push_back(*link);
+        else
+            qCWarning(lcApp).noquote() << "ignoring the link" << text << ":" << why;
+    }
+    auto open = [frame, parsed] {
+        if (frame)
+            frame->raise();
+        for (const AppLink &link : parsed)
+            openLink(link);
+    };
+    // Before the window is first shown, the links wait for it (they follow its first screen).
+    if (frame)
+        frame->waitUntilReadyToShow(open);
+    else
+        open();
 }

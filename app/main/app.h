@@ -31,6 +31,9 @@ public:
     static void prepareRootView(QQuickView *view, Services *services);
     // Opens a link's screen over the current one, as a navigation target would.
     static void openLink(const AppLink &link);
+    // Another start of the program handed these links over (none: it was only started
+    // again): the window comes forward and each link's screen opens.
+    static void activate(const QStringList &links);
     // The two Mongolian font families, made the application's default.
     static void loadFonts();
 
