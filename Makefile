@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build package
+.PHONY: run test deps build package bench
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,3 +20,8 @@ test: build
 # The Debian package (build/varuno_<version>_<arch>.deb), built from a Release build.
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# Every benchmark in one table (start-up and memory against a bare Qt Quick window, then the
+# others); not part of `make test`. BENCH_RUNS sets the runs per start-up figure (default 5).
+bench: build
+	@bash scripts/with-test-env.sh python3 bench/run_bench.py $(BUILD_DIR) $${BENCH_RUNS:-5}

@@ -21,6 +21,9 @@ public:
     virtual QCoro::Task<> seek(qint64 positionMs) = 0;
     virtual void setVolume(double volume) = 0;
     virtual void release() = 0;
+    // Gets ready to play without holding up the caller (a player with nothing to prepare
+    // ignores it).
+    virtual void prepare() {}
     virtual PlayerStatus status() const = 0;
 
 Q_SIGNALS:

@@ -1,5 +1,7 @@
 #include "platform/mpv_audio_player.h"
 
+#include "platform/mpv_library.h"
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QLoggingCategory>
@@ -9,7 +11,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <clocale>
-#include <mpv/client.h>
 
 Q_LOGGING_CATEGORY(lcPlayer, "varuno.player")
 
@@ -32,38 +33,9 @@ void wakeup(void *ctx)
 }
 }
 
-MpvAudioPlayer::MpvAudioPlayer(const QString &audioOutput, QObject *parent) : AudioPlayer(parent)
+MpvAudioPlayer::MpvAudioPlayer(const QString &audioOutput, QObject *parent)
+    : AudioPlayer(parent), m_audioOutput(audioOutput.toUtf8())
 {
-    // libmpv parses numbers with the C locale.
-    std::setlocale(LC_NUMERIC, "C");
-    m_mpv = mpv_create();
-    if (!m_mpv) {
-        qCCritical(lcPlayer) << "the audio player could not be created";
-        return;
-    }
-    mpv_set_option_string(m_mpv, "vid", "no");
-    mpv_set_option_string(m_mpv, "video", "no");
-    mpv_set_option_string(m_mpv, "ytdl", "no");
-    mpv_set_option_string(m_mpv, "load-scripts", "no");
-    mpv_set_option_string(m_mpv, "config", "no");
-    mpv_set_option_string(m_mpv, "terminal", "no");
-    mpv_set_option_string(m_mpv, "idle", "yes");
-    mpv_set_option_string(m_mpv, "keep-open", "yes");
-    mpv_set_option_string(m_mpv, "network-timeout", "10");
-    const QByteArray ao = audioOutput.toUtf8();
-    if (!ao.isEmpty() && ao != "auto")
-        mpv_set_option_string(m_mpv, "ao", ao.constData());
-    if (mpv_initialize(m_mpv) < 0) {
-        qCCritical(lcPlayer) << "the audio player could not start";
-        mpv_terminate_destroy(m_mpv);
-        m_mpv = nullptr;
-        return;
-    }
-    mpv_observe_property(m_mpv, 0, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, 0, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(m_mpv, wakeup, this);
 }
 
 MpvAudioPlayer::~MpvAudioPlayer()
@@ -71,12 +43,72 @@ MpvAudioPlayer::~MpvAudioPlayer()
     release();
 }
 
+mpv_handle *MpvAudioPlayer::createHandle(const QByteArray &audioOutput)
+{
+    const MpvApi *api = MpvLibrary::api();
+    if (!api)
+        return nullptr;
+    // libmpv parses numbers with the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle *mpv = api->create();
+    if (!mpv) {
+        qCCritical(lcPlayer) << "the audio player could not be created";
+        return nullptr;
+    }
+    for (const auto &[name, value] : {std::pair{"vid", "no"}, {"video", "no"}, {"ytdl", "no"}, {"load-scripts", "no"},
+                                      // The built-in scripts and profiles are not covered by load-scripts;
+                                      // each starts a scripting thread of its own.
+                                      {"load-stats-overlay", "no"}, {"load-osd-console", "no"},
+                                      {"load-auto-profiles", "no"}, {"osc", "no"},
+                                      {"config", "no"}, {"terminal", "no"}, {"idle", "yes"}, {"keep-open", "yes"},
+                                      {"network-timeout", "10"}})
+        api->setOptionString(mpv, name, value);
+    if (!audioOutput.isEmpty() && audioOutput != "auto")
+        api->setOptionString(mpv, "ao", audioOutput.constData());
+    if (api->initialize(mpv) < 0) {
+        qCCritical(lcPlayer) << "the audio player could not start";
+        api->terminateDestroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
+void MpvAudioPlayer::prepare()
+{
+    if (m_mpv || m_warming.valid())
+        return;
+    m_warming = std::async(std::launch::async, &MpvAudioPlayer::createHandle, m_audioOutput);
+}
+
+bool MpvAudioPlayer::ensureHandle()
+{
+    if (m_mpv)
+        return true;
+    m_mpv = m_warming.valid() ? m_warming.get() : createHandle(m_audioOutput);
+    m_api = MpvLibrary::api();
+    if (!m_mpv || !m_api) {
+        m_mpv = nullptr;
+        return false;
+    }
+    m_api->observeProperty(m_mpv, 0, "duration", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_mpv, 0, "pause", MPV_FORMAT_FLAG);
+    m_api->observeProperty(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
+    m_api->setWakeupCallback(m_mpv, wakeup, this);
+    if (m_volume >= 0)
+        setVolume(m_volume);
+    return true;
+}
+
 void MpvAudioPlayer::release()
 {
+    if (!m_mpv && m_warming.valid())
+        m_mpv = m_warming.get();
     if (!m_mpv)
         return;
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
+    const MpvApi *api = MpvLibrary::api();
+    api->setWakeupCallback(m_mpv, nullptr, nullptr);
+    api->terminateDestroy(m_mpv);
     m_mpv = nullptr;
     setStatus(PlayerStatus::stopped);
 }
@@ -89,7 +121,7 @@ void MpvAudioPlayer::command(const QList<QByteArray> &args)
     for (const QByteArray &a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    mpv_command_async(m_mpv, 0, argv.data());
+    m_api->commandAsync(m_mpv, 0, argv.data());
 }
 
 void MpvAudioPlayer::setStatus(PlayerStatus status)
@@ -102,7 +134,7 @@ void MpvAudioPlayer::setStatus(PlayerStatus status)
 
 void MpvAudioPlayer::play(const QString &source)
 {
-    if (!m_mpv) {
+    if (!ensureHandle()) {
         Q_EMIT failed(QStringLiteral("no audio player"));
         return;
     }
@@ -110,10 +142,10 @@ void MpvAudioPlayer::play(const QString &source)
     m_atEnd = false;
     m_lastPosition = -1;
     int no = 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
     // The player's own network code knows nothing of the desktop's proxy settings.
     const QByteArray proxy = proxyFor(QUrl(source)).toUtf8();
-    mpv_set_property_string(m_mpv, "http-proxy", proxy.constData());
+    m_api->setPropertyString(m_mpv, "http-proxy", proxy.constData());
     command({"loadfile", source.toUtf8(), "replace"});
 }
 
@@ -146,7 +178,7 @@ void MpvAudioPlayer::pause()
     if (!m_mpv)
         return;
     int yes = 1;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &yes);
+    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &yes);
 }
 
 void MpvAudioPlayer::resume()
@@ -159,7 +191,7 @@ void MpvAudioPlayer::resume()
         command({"seek", "0", "absolute"});
     }
     int no = 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
     setStatus(PlayerStatus::playing);
 }
 
@@ -178,10 +210,12 @@ QCoro::Task<> MpvAudioPlayer::seek(qint64 positionMs)
 
 void MpvAudioPlayer::setVolume(double volume)
 {
+    // Kept for the player that is made at the first song.
+    m_volume = volume;
     if (!m_mpv)
         return;
     double v = volume * 100.0;
-    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
+    m_api->setProperty(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
 }
 
 void MpvAudioPlayer::handleProperty(const char *name, int format, void *data)
@@ -213,7 +247,7 @@ void MpvAudioPlayer::handleProperty(const char *name, int format, void *data)
 void MpvAudioPlayer::drainEvents()
 {
     while (m_mpv) {
-        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        mpv_event *event = m_api->waitEvent(m_mpv, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         switch (event->event_id) {
@@ -231,7 +265,7 @@ void MpvAudioPlayer::drainEvents()
         case MPV_EVENT_END_FILE: {
             auto *end = static_cast<mpv_event_end_file *>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                const QString reason = QString::fromUtf8(mpv_error_string(end->error));
+                const QString reason = QString::fromUtf8(m_api->errorString(end->error));
                 qCWarning(lcPlayer) << "the source could not be played:" << reason;
                 m_loaded = false;
                 setStatus(PlayerStatus::stopped);

@@ -2,8 +2,12 @@
 
 #include "platform/audio_player.h"
 
+#include <QByteArray>
+#include <future>
+
 class QUrl;
 struct mpv_handle;
+struct MpvApi;
 
 // The audio player on libmpv: no video, no scripts, no user config; the output driver is a
 // setting ("null" decodes without a sound device).
@@ -20,6 +24,8 @@ public:
     QCoro::Task<> seek(qint64 positionMs) override;
     void setVolume(double volume) override;
     void release() override;
+    // Loads libmpv and makes the player on a worker thread, so the first song does not wait.
+    void prepare() override;
     PlayerStatus status() const override { return m_status; }
 
     // The HTTP proxy the desktop's settings give for a source, as the player takes it
@@ -37,6 +43,14 @@ private:
     void command(const QList<QByteArray> &args);
     void handleProperty(const char *name, int format, void *data);
 
+    // The player is made at the first song (or ahead of it by prepare()), not at construction.
+    bool ensureHandle();
+    static mpv_handle *createHandle(const QByteArray &audioOutput);
+
+    QByteArray m_audioOutput;
+    std::future<mpv_handle *> m_warming;
+    const MpvApi *m_api = nullptr;
+    double m_volume = -1;
     mpv_handle *m_mpv = nullptr;
     PlayerStatus m_status = PlayerStatus::stopped;
     bool m_paused = false;

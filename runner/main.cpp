@@ -2,6 +2,7 @@
 #include "main/app_link.h"
 #include "platform/application_bus.h"
 #include "runner/runner_setup.h"
+#include "runner/startup_marks.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
     }
 
     QQuickView *window = RunnerSetup::createMainWindow();
+    StartupMarks::install(window);
     RunnerSetup::registerPlugins(window);
 
     int status = 0;

@@ -19,7 +19,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   # fonts and their build
   fonts-noto-core python3-fonttools libharfbuzz-bin fonts-material-design-icons-iconfont
-  qml6-module-qt5compat-graphicaleffects wmctrl
+  wmctrl
   # icons, desktop entry and metainfo checks, link handling, the Debian package
   librsvg2-bin desktop-file-utils appstream xdg-utils dpkg-dev
   # test environment: virtual display, window manager, session bus, keyring, MPRIS client,

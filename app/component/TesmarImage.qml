@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Varuno
 
 // A picture from the network in a tinted box with rounded corners. The tinted box is all
@@ -30,12 +29,11 @@ Rectangle {
         opacity: status === Image.Ready ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 500 } }
         layer.enabled: box.cornerRadius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: picture.width
-                height: picture.height
-                radius: box.cornerRadius
-            }
+        layer.effect: ShaderEffect {
+            readonly property size size: Qt.size(picture.width, picture.height)
+            readonly property real radius: Math.min(box.cornerRadius, picture.width / 2, picture.height / 2)
+            readonly property real pixel: 1 / Screen.devicePixelRatio
+            fragmentShader: "qrc:/shaders/rounded_corners.frag.qsb"
         }
     }
 }

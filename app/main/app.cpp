@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QResource>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -64,7 +65,14 @@ void App::loadFonts()
         return;
     loaded = true;
     for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf"}) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+        // The fonts are stored uncompressed in the program: handing their bytes over in place
+        // keeps one copy in memory rather than a second one read from the resource.
+        const QResource resource(QString::fromLatin1(file));
+        const bool inPlace = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression;
+        const int id = inPlace ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                     reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+                               : QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        if (id < 0)
             qCWarning(lcApp) << "font could not be loaded:" << file;
     }
     QFont font(QStringLiteral("OnonSans"));
@@ -140,8 +148,14 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
             openLink(*link);
         co_return;
     }
-    frame->waitUntilReadyToShow([frame, link] {
+    frame->waitUntilReadyToShow([frame, link, view, services = m_services.get()] {
         step("windowShown");
+        // The media stack loads once the first frame is out, away from the window's thread.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(view, &QQuickWindow::frameSwapped, view, [once, services] {
+            QObject::disconnect(*once);
+            services->preparePlayer();
+        });
         const QSize size(windowWidth, windowHeight);
         frame->setMinimumSize(size);
         // The size and place the listener left it in last time, else the first-run ones.

@@ -73,6 +73,12 @@ PlayService *Services::play()
     return m_play;
 }
 
+void Services::preparePlayer()
+{
+    play();
+    m_player->prepare();
+}
+
 LrcService *Services::lrc()
 {
     if (!m_lrc)

@@ -43,6 +43,8 @@ public:
     VarunoAudioHandler *audioHandler();
     DownloadService *downloads();
     PlayService *play();
+    // Has the audio player get ready (libmpv loaded, the player made) on a worker thread.
+    void preparePlayer();
     LrcService *lrc();
     SeekBarController *seekBar();
     // Whether the play queue service exists yet (nothing creates it just to ask).

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <QFile>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -181,6 +183,48 @@ int main(int argc, char *argv[])
 
     Router::instance()->pop();
     QTest::qWait(1500);
+
+    // Screens opened and closed: album, singer, singers and the now-playing page in turn. The
+    // resident size after the first 20 is the base; growth after that is a leak.
+    const auto residentMb = [] {
+        malloc_trim(0);
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+        return 0.0;
+    };
+    const int depth = Router::instance()->depth();
+    const auto openAndClose = [&](int i) {
+        if (i % 4 == 3) {
+            Playing::instance()->show();
+            waitFor([] { return Playing::instance()->pageOpen(); }, 5000);
+            QTest::qWait(50);
+            Playing::instance()->show();
+            waitFor([] { return !Playing::instance()->pageOpen(); }, 5000);
+            return;
+        }
+        const VarunoPage page = i % 4 == 0 ? VarunoPage::album : i % 4 == 1 ? VarunoPage::singer : VarunoPage::singers;
+        const QString id = QString::number(i % 4 == 0 ? 101 + (i / 4) % 20 : 1 + (i / 4) % 10);
+        QCoro::waitFor(Pages::to(page, {{QStringLiteral("id"), id}}));
+        waitFor([&] { return Router::instance()->depth() > depth; }, 5000);
+        QTest::qWait(50);
+        Router::instance()->pop();
+        waitFor([&] { return Router::instance()->depth() == depth; }, 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int i = 0; i < 20; ++i)
+        openAndClose(i);
+    QTest::qWait(1000);
+    const double base = residentMb();
+    for (int i = 20; i < 200; ++i)
+        openAndClose(i);
+    QTest::qWait(1000);
+    const double after = residentMb();
+    row("resident after 20 screens opened and closed", base, "MB", "-");
+    row("growth per 100 screens after the first 20", (after - base) / 180.0 * 100.0, "MB", "<= 2");
 
     // A click until the first position report, with the now-playing page closed and open
     // (lyrics following, cover loading).

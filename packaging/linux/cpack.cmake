@@ -1,5 +1,5 @@
 # The Debian package: `make package`. Libraries are found by dpkg-shlibdeps; the QML
-# modules, the platform and SQL plug-ins are loaded at run time and so are named here.
+# modules, the platform and SQL plug-ins and libmpv are loaded at run time and so are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varuno)
 set(CPACK_PACKAGE_VENDOR Varuno)
@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://varuno.com/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, qml6-module-qt5compat-graphicaleffects, qt6-qpa-plugins, libqt6sql6-sqlite")
+  "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, qt6-qpa-plugins, libqt6sql6-sqlite, libmpv2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, xdg-utils")
 # Only the program's own files: the build has no install rules for tests, tools or headers.
 set(CPACK_STRIP_FILES ON)

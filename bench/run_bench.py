@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""One table of the program's performance figures: start-up and memory against a floor (a bare
+Qt Quick window built in-tree) measured in the same run, interleaved, as median and min-max over
+several runs; then the figures of the other benchmarks. Run in the test desktop:
+    bash scripts/with-test-env.sh python3 bench/run_bench.py build [runs]
+BENCH_BEFORE=<an older varuno_pc> measures it too; BENCH_STARTUP_ONLY=1 skips the others."""
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+runs = int(sys.argv[2] if len(sys.argv) > 2 else os.environ.get("BENCH_RUNS", "5"))
+bin_dir = os.path.join(build, "bin")
+work = tempfile.mkdtemp(prefix="varuno-bench.")
+rows = []
+
+
+def row(figure, values, unit, goal="-", floor=None):
+    rows.append((figure, values, unit, goal, floor))
+
+
+def standin():
+    ready = os.path.join(work, "standin.json")
+    proc = subprocess.Popen([os.path.join(bin_dir, "varuno-standin"), "--port", "0", "--ws-port", "0",
+                             "--data", os.path.join(work, "standin"),
+                             "--media", os.path.join(build, "tests", "standin-media")],
+                            stdout=open(ready, "w"), stderr=subprocess.DEVNULL)
+    for _ in range(1200):
+        if os.path.getsize(ready) > 0:
+            break
+        time.sleep(0.1)
+    return proc, json.loads(open(ready).readline())
+
+
+def home_env(name, base, ws):
+    home = os.path.join(work, "home-" + name)
+    env = dict(os.environ)
+    for sub in ("config", "data", "cache"):
+        os.makedirs(os.path.join(home, sub), exist_ok=True)
+    env.update(HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
+               XDG_CACHE_HOME=home + "/cache", VARUNO_BENCH_MARKS="1", VARUNO_AUDIO_OUTPUT="null",
+               VARUNO_API_BASE_URL=base, VARUNO_LOGIN_SOCKET_URL=ws, VARUNO_CONTENT_BASE_URL=base + "/content",
+               VARUNO_PLACEHOLDER_COVER=base + "/content/images/placeholder.png",
+               VARUNO_DEFAULT_ARTWORK=base + "/content/images/artwork.png")
+    return env
+
+
+def memory(pid):
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("Rss", "Pss"):
+                values[key] = int(rest.split()[0]) / 1024.0
+    with open(f"/proc/{pid}/status") as f:
+        values["Threads"] = int(re.search(r"Threads:\s+(\d+)", f.read()).group(1))
+    return values
+
+
+def cpu_seconds(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu(pid, seconds):
+    before = cpu_seconds(pid)
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - before) / seconds * 100.0
+
+
+def start(program, env, wanted):
+    """Starts a program and waits for its marks; returns (process, {mark: ms since start})."""
+    log = open(os.path.join(work, "log-%d.txt" % time.monotonic_ns()), "w+")
+    started = time.monotonic_ns()
+    proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=log)
+    marks = {}
+    deadline = time.time() + 60
+    while time.time() < deadline and not all(m in marks for m in wanted):
+        log.seek(0)
+        for line in log:
+            m = re.match(r"mark (\w+) (\d+)", line)
+            if m:
+                marks[m.group(1)] = (int(m.group(2)) - started) / 1e6
+        time.sleep(0.02)
+    return proc, marks
+
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def window_of(pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True).stdout.split()
+    return out[0] if out else None
+
+
+def startup_figures(base, ws, programs):
+    """Interleaved runs of the floor and each (label, program); figures by key and label."""
+    floor_prog = os.path.join(bin_dir, "bench_floor")
+    f = {}
+    add = lambda key, value: f.setdefault(key, []).append(value)
+    # Homes warmed by one start, for the warm starts.
+    for label, prog in programs:
+        proc, _ = start(prog, home_env("warm-" + label, base, ws), ["home"])
+        time.sleep(1)
+        stop(proc)
+    for i in range(runs):
+        proc, marks = start(floor_prog, dict(os.environ, VARUNO_BENCH_MARKS="1"), ["mapped", "firstFrame"])
+        add("floor map", marks.get("mapped"))
+        add("floor frame", marks.get("firstFrame"))
+        time.sleep(5.0)
+        mem = memory(proc.pid)
+        add("floor rss", mem["Rss"]); add("floor pss", mem["Pss"]); add("floor threads", mem["Threads"])
+        add("floor idle", idle_cpu(proc.pid, 3))
+        stop(proc)
+        for label, prog in programs:
+            proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws), ["mapped", "firstFrame", "home"])
+            add(label + " cold map", marks.get("mapped")); add(label + " cold frame", marks.get("firstFrame"))
+            add(label + " cold home", marks.get("home"))
+            stop(proc)
+
+            proc, marks = start(prog, home_env("warm-" + label, base, ws), ["mapped", "firstFrame", "home"])
+            add(label + " warm map", marks.get("mapped")); add(label + " warm frame", marks.get("firstFrame"))
+            add(label + " warm home", marks.get("home"))
+            time.sleep(5.0)
+            mem = memory(proc.pid)
+            add(label + " rss", mem["Rss"]); add(label + " pss", mem["Pss"]); add(label + " threads", mem["Threads"])
+            add(label + " idle home", idle_cpu(proc.pid, 4))
+            win = window_of(proc.pid)
+            if win:
+                subprocess.run(["xdotool", "windowminimize", "--sync", win], capture_output=True, timeout=10)
+                time.sleep(1)
+                add(label + " idle min", idle_cpu(proc.pid, 4))
+            stop(proc)
+    return f
+
+
+def fmt(values, unit):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "no value", ""
+    med = statistics.median(values)
+    return f"{med:.1f} {unit}", f"{min(values):.1f}-{max(values):.1f}"
+
+
+def main():
+    programs = [("now", os.path.join(bin_dir, "varuno_pc"))]
+    # BENCH_BEFORE names an older build of the program to measure in the same run.
+    if os.environ.get("BENCH_BEFORE"):
+        programs.append(("before", os.environ["BENCH_BEFORE"]))
+    proc, ready = standin()
+    try:
+        f = startup_figures(ready["baseUrl"], ready["wsUrl"], programs)
+    finally:
+        stop(proc)
+    med = lambda k: statistics.median([v for v in f.get(k, []) if v is not None] or [float("nan")])
+    row("floor: start to window mapped", f["floor map"], "ms")
+    row("floor: start to first frame", f["floor frame"], "ms")
+    row("floor: RSS 5 s after the window", f["floor rss"], "MB")
+    row("floor: PSS 5 s after the window", f["floor pss"], "MB")
+    row("floor: threads", f["floor threads"], "")
+    row("floor: idle CPU", f["floor idle"], "%")
+    for label, _ in programs:
+        g = lambda k: f.get(label + " " + k, [])
+        row(f"{label}: cold start to window mapped (fresh home)", g("cold map"), "ms", "<= 1.5x floor", med("floor map"))
+        row(f"{label}: warm start to window mapped", g("warm map"), "ms", "<= 1.5x floor", med("floor map"))
+        row(f"{label}: cold start to first frame", g("cold frame"), "ms", "-", med("floor frame"))
+        row(f"{label}: warm start to first frame", g("warm frame"), "ms", "-", med("floor frame"))
+        row(f"{label}: cold start to home modules drawn", g("cold home"), "ms", "<= 2.5x floor frame", med("floor frame"))
+        row(f"{label}: warm start to home modules drawn", g("warm home"), "ms", "<= 2.5x floor frame", med("floor frame"))
+        row(f"{label}: RSS 5 s after the window, home shown", g("rss"), "MB", "<= 1.3x floor", med("floor rss"))
+        row(f"{label}: PSS 5 s after the window, home shown", g("pss"), "MB", "-", med("floor pss"))
+        row(f"{label}: threads 5 s after the window", g("threads"), "", "-", med("floor threads"))
+        row(f"{label}: idle CPU, home shown (software GL)", g("idle home"), "%", "<= 10")
+        row(f"{label}: idle CPU, minimised", g("idle min"), "%", "<= 1")
+
+    print(f"Start-up and memory: {runs} runs each, interleaved with the floor (bench_floor)\n")
+    print(f"| {'figure':<52} | {'median':>12} | {'min-max':>15} | {'ratio':>6} | {'goal':<20} |")
+    print(f"|{'-' * 54}|{'-' * 14}|{'-' * 17}|{'-' * 8}|{'-' * 22}|")
+    for figure, values, unit, goal, floor in rows:
+        median, spread = fmt(values, unit)
+        clean = [v for v in values if v is not None]
+        ratio = f"{statistics.median(clean) / floor:.2f}x" if floor and clean else "-"
+        print(f"| {figure:<52} | {median:>12} | {spread:>15} | {ratio:>6} | {goal:<20} |")
+    sys.stdout.flush()
+
+    # The other benchmarks print their own tables (medians over their own repetitions).
+    if os.environ.get("BENCH_STARTUP_ONLY"):
+        return
+    for name, args in (("ime_bench_suggestion", []), ("bench_storage", []), ("bench_catalogue", [])):
+        program = os.path.join(bin_dir, name)
+        if os.path.exists(program):
+            print(f"\n{name}:")
+            sys.stdout.flush()
+            subprocess.run([program] + args, env=dict(os.environ, QT_QPA_PLATFORM="xcb"), timeout=900)
+    shutil.rmtree(work, ignore_errors=True)
+
+
+main()
