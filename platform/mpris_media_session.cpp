@@ -1,5 +1,7 @@
 #include "platform/mpris_media_session.h"
 
+#include <QCryptographicHash>
+
 #include "platform/media_session_handler.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,16 @@ MprisMediaSession::~MprisMediaSession()
         QDBusConnection::sessionBus().unregisterService(m_serviceName);
 }
 
+QString MprisMediaSession::bounded(const QString &text)
+{
+    if (text.size() <= maxTextLength)
+        return text;
+    qsizetype cut = maxTextLength - 1;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 QDBusObjectPath MprisMediaSession::trackPath(const QString &songId)
 {
     // Object paths allow [A-Za-z0-9_] only: other characters are written as _XX.
@@ -37,6 +49,9 @@ QDBusObjectPath MprisMediaSession::trackPath(const QString &songId)
     }
     if (safe.isEmpty())
         return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+    // An absurdly long id becomes its digest: the bus refuses huge messages.
+    if (safe.size() > 200)
+        safe = QString::fromLatin1(QCryptographicHash::hash(songId.toUtf8(), QCryptographicHash::Sha256).toHex());
     return QDBusObjectPath(QStringLiteral("/com/varuno/track/t") + safe);
 }
 
@@ -127,9 +142,11 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     const NowPlayingItem &item = *h->mediaItem();
     QVariantMap m;
     m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(MprisMediaSession::trackPath(item.id)));
-    m.insert(QStringLiteral("xesam:title"), item.title);
-    m.insert(QStringLiteral("xesam:artist"), QStringList{item.artist});
-    if (!item.artwork.isEmpty())
+    // Texts from the server are bounded here: a message over the bus's limit gets the program
+    // dropped from the bus, and with it the media keys, for the rest of the run.
+    m.insert(QStringLiteral("xesam:title"), MprisMediaSession::bounded(item.title));
+    m.insert(QStringLiteral("xesam:artist"), QStringList{MprisMediaSession::bounded(item.artist)});
+    if (!item.artwork.isEmpty() && item.artwork.size() <= MprisMediaSession::maxAddressLength)
         m.insert(QStringLiteral("mpris:artUrl"), item.artwork);
     if (item.durationMs)
         m.insert(QStringLiteral("mpris:length"), qlonglong(*item.durationMs * 1000));

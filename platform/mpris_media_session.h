@@ -24,6 +24,11 @@ public:
     MediaSessionHandler *handler() const { return m_handler; }
 
     static QDBusObjectPath trackPath(const QString &songId);
+    // A text as published: at most maxTextLength characters, cut with an ellipsis.
+    static QString bounded(const QString &text);
+    static constexpr qsizetype maxTextLength = 500;
+    // Longer picture addresses are not published.
+    static constexpr qsizetype maxAddressLength = 4096;
 
 private:
     void emitChanged(const QString &interface, const QVariantMap &changed);

@@ -56,12 +56,15 @@ std::optional<QString> JsonReader::optText(const char *key)
 }
 
 namespace {
+// Whole numbers a double holds exactly (|n| <= 2^53); beyond that the value is not the
+// number the server meant, and past the 64-bit range the conversion is undefined.
 bool isInteger(const QJsonValue &v)
 {
     if (!v.isDouble())
         return false;
     const double d = v.toDouble();
-    return std::isfinite(d) && std::floor(d) == d;
+    constexpr double exact = 9007199254740992.0; // 2^53
+    return std::isfinite(d) && std::floor(d) == d && std::fabs(d) <= exact;
 }
 }
 

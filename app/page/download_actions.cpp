@@ -69,7 +69,7 @@ void DownloadActions::trigger(const QString &key, const QString &songId)
     } else if (key == QLatin1String("listen_next")) {
         m_services->play()->insert(row->toSongDetail());
     } else if (key == QLatin1String("open_in_finder") || key == QLatin1String("open_in_file_explorer")) {
-        if (const auto path = DownloadService::getDownloadPath(row->path(), row->ids()))
+        if (const auto path = DownloadService::getDownloadPath(row->path(), row->ids(), row->id()))
             openFolder(QFileInfo(*path).absolutePath());
     } else if (key == QLatin1String("download_again")) {
         service()->addDownload(songId);

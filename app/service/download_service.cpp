@@ -1,5 +1,7 @@
 #include "service/download_service.h"
 
+#include "util/string_util.h"
+
 #include "api/base_api_provider.h"
 #include "service/file_downloader.h"
 #include "platform/path_provider.h"
@@ -65,9 +67,9 @@ DownloadService *DownloadService::create(QQmlEngine *engine, QJSEngine *)
     return self;
 }
 
-std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids)
+std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids, const QString &songId)
 {
-    return DownloadPath::of(address, ids);
+    return DownloadPath::of(address, ids, songId);
 }
 
 void DownloadService::onInit()
@@ -103,7 +105,7 @@ void DownloadService::recoverInterrupted()
     for (const DownloadRef &d : db->downloadsNewestFirst()) {
         if (d->state() != int(DownloadState::downloading))
             continue;
-        if (const auto path = getDownloadPath(d->path(), d->ids()))
+        if (const auto path = getDownloadPath(d->path(), d->ids(), d->id()))
             QFile::remove(*path + QLatin1String(tempSuffix));
         db->write([&] { return db->setDownloadState(d, int(DownloadState::willDownload)); });
         qCInfo(lcDownload) << "resuming interrupted download" << d->id();
@@ -149,7 +151,7 @@ QCoro::Task<std::optional<SongDetailBo>> DownloadService::downloadDetail(QString
     for (const DownloadRef &d : std::as_const(m_downloads)) {
         if (d->id() != songId)
             continue;
-        if (fileExists(getDownloadPath(d->path(), d->ids())))
+        if (fileExists(getDownloadPath(d->path(), d->ids(), d->id())))
             co_return d->toSongDetail();
         co_return std::nullopt;
     }
@@ -163,7 +165,7 @@ QCoro::Task<> DownloadService::addDownload(QString songId)
     const QList<DownloadRef> found = db->findDownloads(songId);
     if (!found.isEmpty()) {
         const DownloadRef d = found.first();
-        if (fileExists(getDownloadPath(d->path(), d->ids())))
+        if (fileExists(getDownloadPath(d->path(), d->ids(), d->id())))
             co_return;
         if (d->state() == int(DownloadState::willDownload) || d->state() == int(DownloadState::downloading))
             co_return;
@@ -191,7 +193,7 @@ QCoro::Task<> DownloadService::removeDownload(QString songId)
     const DownloadRef d = found.first();
     if (d->state() == int(DownloadState::willDownload) || d->state() == int(DownloadState::downloading))
         co_return;
-    const auto path = getDownloadPath(d->path(), d->ids());
+    const auto path = getDownloadPath(d->path(), d->ids(), d->id());
     if (fileExists(path) && !QFile::remove(*path))
         qCWarning(lcDownload) << "could not delete the file of" << songId;
     db->write([&] { return db->deleteDownload(songId); });
@@ -238,8 +240,12 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
     setDownloadingId(d->id());
     setProgress(0);
 
-    const auto path = getDownloadPath(d->path(), d->ids());
-    if (!path) {
+    const auto path = getDownloadPath(d->path(), d->ids(), d->id());
+    // Only web addresses are fetched: a file: or qrc: address from the server would copy a
+    // local file into the downloads and call it done.
+    if (!path || !StringUtil::isWebAddress(QUrl(d->path()))) {
+        if (path)
+            qCWarning(lcDownload).noquote() << "not downloading an address that is not a web address:" << d->path().left(200);
         setState(d, DownloadState::failed);
         co_return;
     }
@@ -313,7 +319,7 @@ QCoro::Task<> DownloadService::checkFileDownload()
         for (const DownloadRef &d : snapshot) {
             if (d->state() != int(DownloadState::didDownload))
                 continue;
-            if (!fileExists(getDownloadPath(d->path(), d->ids())))
+            if (!fileExists(getDownloadPath(d->path(), d->ids(), d->id())))
                 setState(d, DownloadState::failed);
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(fileCheckIntervalMs));

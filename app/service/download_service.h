@@ -31,7 +31,7 @@ public:
 
     // "<home>/Music/Varuno/<ids>-<file name>", or none without a downloads folder. Names
     // from the server never leave that folder: separators become "_".
-    static std::optional<QString> getDownloadPath(const QString &address, const QString &ids);
+    static std::optional<QString> getDownloadPath(const QString &address, const QString &ids, const QString &songId = {});
     static constexpr const char *tempSuffix = "temp";
 
     QCoro::Task<> addDownload(QString songId);

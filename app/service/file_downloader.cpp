@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <memory>
 
 QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessManager *network, QUrl url,
@@ -40,12 +41,30 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 received, qint64 total) {
+    // A server that trickles (a byte now and then) never trips the transfer timeout: a
+    // download that stays under the floor for a whole window is given up, so the retries and
+    // the songs behind it can run.
+    auto received = std::make_shared<qint64>(0);
+    auto tooSlow = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress, received](qint64 got, qint64 total) {
+        *received = got;
         if (progress)
-            progress(received, total);
+            progress(got, total);
     });
+    QTimer floor;
+    floor.setInterval(stallTimeoutMs);
+    qint64 windowStart = 0;
+    QObject::connect(&floor, &QTimer::timeout, reply, [&windowStart, received, tooSlow, reply] {
+        if (*received - windowStart < minimumBytesPerWindow) {
+            *tooSlow = true;
+            reply->abort();
+        }
+        windowStart = *received;
+    });
+    floor.start();
     auto watched = qCoro(reply);
     co_await watched.waitForFinished();
+    floor.stop();
     drain();
     reply->deleteLater();
     const bool flushed = file->flush();
@@ -61,6 +80,11 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
     if (out.status >= 300 || (out.status >= 0 && out.status < 200)) {
         out.kind = Outcome::ServerError;
         out.message = reply->errorString();
+        co_return out;
+    }
+    if (*tooSlow) {
+        out.kind = Outcome::TransferError;
+        out.message = QStringLiteral("the transfer stayed under %1 bytes in %2 ms").arg(minimumBytesPerWindow).arg(stallTimeoutMs);
         co_return out;
     }
     if (reply->error() != QNetworkReply::NoError) {

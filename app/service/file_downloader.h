@@ -21,6 +21,11 @@ public:
     };
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
+    // The slowest transfer kept: fewer bytes than this in one stall window (stallTimeoutMs)
+    // gives the download up.
+    static constexpr qint64 minimumBytesPerWindow = 4096;
+
+    // No bytes for stallTimeoutMs, or under the floor for a whole window, is a TransferError.
     static QCoro::Task<Outcome> download(QNetworkAccessManager *network, QUrl url, QString filePath,
                                          Progress progress, int stallTimeoutMs);
 };

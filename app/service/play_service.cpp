@@ -100,8 +100,9 @@ void PlayService::onInit()
     connect(m_player, &AudioPlayer::positionChanged, this, &PlayService::setPosition);
     connect(m_player, &AudioPlayer::statusChanged, this, &PlayService::setPlayerStatus);
     connect(m_player, &AudioPlayer::completed, this, &PlayService::onEndOfSong);
-    connect(m_player, &AudioPlayer::failed, this, [](const QString &reason) {
+    connect(m_player, &AudioPlayer::failed, this, [this](const QString &reason) {
         qCWarning(lcPlay) << "playback failed:" << reason;
+        publishNotPlaying();
     });
 
     // The queue of the last run comes back.
@@ -207,6 +208,18 @@ void PlayService::onCurrentSongChanged()
     state.compactControls = {0, 1, 3};
     state.ready = true;
     state.playing = true;
+    state.positionMs = m_position;
+    m_session->publishPlaybackState(state);
+}
+
+void PlayService::publishNotPlaying()
+{
+    // The song was announced as playing before its source loaded; a source that never
+    // loads must not leave the desktop saying otherwise.
+    if (!m_session)
+        return;
+    PlaybackState state = m_session->playbackState();
+    state.playing = false;
     state.positionMs = m_position;
     m_session->publishPlaybackState(state);
 }
@@ -444,9 +457,13 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         setCurrentSong(*detail);
         if (detail->path) {
             const QString idsText = detail->idsText();
-            const QString source = co_await StringUtil::source(*detail->path, idsText);
+            const QString source = co_await StringUtil::source(*detail->path, idsText, detail->id);
             if (!self || m_currentSong.id != song.id)
                 co_return;
+            if (source.isEmpty()) {
+                publishNotPlaying();
+                co_return;
+            }
             m_player->play(source);
         }
         co_return;

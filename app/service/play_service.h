@@ -105,6 +105,7 @@ private:
     void setQueue(const QList<SongBo> &queue);
     void setCurrentSong(const SongDetailBo &song);
     void setPosition(qint64 ms);
+    void publishNotPlaying();
     void setDuration(qint64 ms);
     void setPlayerStatus(PlayerStatus status);
     void setLiked(bool liked);

@@ -20,7 +20,7 @@ QString safeComponent(QString text)
 }
 }
 
-std::optional<QString> DownloadPath::of(const QString &address, const QString &ids)
+std::optional<QString> DownloadPath::of(const QString &address, const QString &ids, const QString &songId)
 {
     QString downloads;
     if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
@@ -40,7 +40,8 @@ std::optional<QString> DownloadPath::of(const QString &address, const QString &i
 
     const QString home = QFileInfo(QDir::cleanPath(downloads)).absolutePath();
     const QString folder = home + QStringLiteral("/Music/Varuno");
-    const QString name = safeComponent(ids) + QLatin1Char('-') + safeComponent(fileName);
+    const QString key = ids.isEmpty() ? songId : ids;
+    const QString name = safeComponent(key) + QLatin1Char('-') + safeComponent(fileName);
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
     if (QFileInfo(path).absolutePath() != QDir::cleanPath(folder))
         return std::nullopt;

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcSettings, "varuno.settings")
@@ -81,11 +83,18 @@ double SharedUtil::getDouble()
         return 1.0;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok) {
-        qCWarning(lcSettings) << "stored volume is not a number, using 1.0";
-        return 1.0;
+    // The file can be edited by hand: a volume outside 0..1 would play clipped or at full
+    // strength while the bar shows something else. It is mended and the mended value kept.
+    double mended = d;
+    if (!ok || !std::isfinite(d))
+        mended = 1.0;
+    else
+        mended = std::clamp(d, 0.0, 1.0);
+    if (!ok || mended != d) {
+        qCWarning(lcSettings) << "stored volume" << v.toString() << "is not a volume; using" << mended;
+        put(SharedKey::volume, mended);
     }
-    return d;
+    return mended;
 }
 
 void SharedUtil::remove(SharedKey key)

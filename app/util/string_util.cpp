@@ -3,21 +3,31 @@
 #include "util/download_path.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStrings, "varuno.strings")
 
 bool StringUtil::notEmpty(const std::optional<QString> &text)
 {
     return text.has_value() && !text->isEmpty();
 }
 
-QCoro::Task<QString> StringUtil::source(QString address, QString idsText)
+bool StringUtil::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+QCoro::Task<QString> StringUtil::source(QString address, QString idsText, QString songId)
 {
     QString url = address;
     url.replace(QLatin1Char(' '), QStringLiteral("%20"));
-    if (url.startsWith(QLatin1String("http"))) {
-        const auto local = DownloadPath::of(url, idsText);
-        if (local && QFileInfo(*local).isFile())
-            co_return *local;
-        co_return url;
+    if (!isWebAddress(QUrl(url))) {
+        qCWarning(lcStrings).noquote() << "not playing an address that is not a web address:" << address.left(200);
+        co_return QString();
     }
+    const auto local = DownloadPath::of(url, idsText, songId);
+    if (local && QFileInfo(*local).isFile())
+        co_return *local;
     co_return url;
 }

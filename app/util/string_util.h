@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <optional>
 #include <qcorotask.h>
 
@@ -9,6 +10,10 @@ class StringUtil
 public:
     static bool notEmpty(const std::optional<QString> &text);
     // A playable source for an address: the downloaded file when there is one, else the
-    // address with its spaces escaped.
-    static QCoro::Task<QString> source(QString address, QString idsText);
+    // address with its spaces escaped. Empty for an address that is not a web address
+    // (http or https with a host): the server's data never names a local file or another
+    // scheme for the player.
+    static QCoro::Task<QString> source(QString address, QString idsText, QString songId = {});
+    // An http or https address with a host.
+    static bool isWebAddress(const QUrl &url);
 };

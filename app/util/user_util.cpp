@@ -161,11 +161,13 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
         if (r.status == CredentialResult::NotFound) {
             if (legacy) {
                 const auto w = co_await store()->write(key, *legacy);
+                // Out of the file in every case: a secret is never left there in plain text.
+                SharedUtil::remove(SharedKey::token);
                 if (w.status == CredentialResult::Ok) {
-                    SharedUtil::remove(SharedKey::token);
                     qCInfo(lcUser) << "moved the session token into the credential store";
                 } else {
                     fallBackToMemory(w.error);
+                    qCWarning(lcUser) << "the session token was taken out of the settings file; without a keyring it lasts for this run only";
                 }
                 if (!m_tokenKnown)
                     setKnownToken(legacy);
@@ -178,8 +180,13 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
     } else {
         fallBackToMemory(QStringLiteral("no credential store plug-in"));
     }
-    // Without a credential store a legacy token is used but left where it is: removing it
-    // would sign the user out for good, and it is never written anywhere new.
+    // Without a credential store a token an older version left in the settings file is used
+    // for this run and taken out of the file: a secret is never left there in plain text,
+    // at the cost of signing in again on a later run without a keyring.
+    if (legacy) {
+        SharedUtil::remove(SharedKey::token);
+        qCWarning(lcUser) << "the session token was taken out of the settings file; without a keyring it lasts for this run only";
+    }
     if (!m_tokenKnown)
         setKnownToken(legacy);
     co_return knownToken();

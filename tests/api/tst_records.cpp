@@ -99,6 +99,11 @@ private Q_SLOTS:
         row("version type text", "VersionBo", R"({"type":"1"})", false);
         row("vip record", "VipRecordBo", R"({"id":"1","name":"n","now":3})", true);
         row("vip record no now", "VipRecordBo", R"({"id":"1","name":"n"})", false);
+        // Integers a double cannot hold exactly are the wrong kind, not a wrapped value.
+        row("vip record now 1e300", "VipRecordBo", R"({"id":"1","name":"n","now":1e300})", false);
+        row("vip record now -1e19", "VipRecordBo", R"({"id":"1","name":"n","now":-1e19})", false);
+        row("vip record now 2^53", "VipRecordBo", R"({"id":"1","name":"n","now":9007199254740992})", true);
+        row("vip record now past 2^53", "VipRecordBo", R"({"id":"1","name":"n","now":18014398509481984})", false);
         row("login message any content", "LoginTcpBo", R"({"type":1,"content":{"id":"1"}})", true);
         row("login message no type", "LoginTcpBo", R"({"content":"x"})", false);
     }

@@ -98,6 +98,30 @@ private Q_SLOTS:
         QCOMPARE(SharedUtil::getDouble(), 1.0);
     }
 
+    // A hand-edited or damaged volume plays at a sane level, and the mended value is kept.
+    void volumeFromTheFileIsMended_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("volume");
+        QTest::newRow("in range") << "0.4" << 0.4;
+        QTest::newRow("too loud") << "5" << 1.0;
+        QTest::newRow("negative") << "-0.5" << 0.0;
+        QTest::newRow("not a number") << "nan" << 1.0;
+        QTest::newRow("infinite") << "inf" << 1.0;
+        QTest::newRow("text") << "loud" << 1.0;
+    }
+    void volumeFromTheFileIsMended()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, volume);
+        SharedUtil::put(SharedKey::volume, stored);
+        restart();
+        QCOMPARE(SharedUtil::getDouble(), volume);
+        restart();
+        QCOMPARE(SharedUtil::getString(SharedKey::volume, QString()).toDouble(), volume);
+        SharedUtil::remove(SharedKey::volume);
+    }
+
     void deviceIdIsCreatedOnceAndKept()
     {
         const QString first = SharedUtil::getDeviceId();
@@ -234,11 +258,14 @@ private Q_SLOTS:
         SharedUtil::sync();
         QVERIFY(!fileBytes(m_file).contains("tok-memory"));
 
-        // A token an earlier version left in the file is used, not rewritten, not lost.
+        // A token an earlier version left in the file is used for this run and taken out of
+        // the file: never left there in plain text.
         SharedUtil::put(SharedKey::token, QStringLiteral("tok-old"));
         restart();
         QCOMPARE(QCoro::waitFor(user->token()), std::optional<QString>(QStringLiteral("tok-old")));
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::token), std::optional<QString>(QStringLiteral("tok-old")));
+        QCOMPARE(SharedUtil::getStringNullable(SharedKey::token), std::nullopt);
+        SharedUtil::sync();
+        QVERIFY(!fileBytes(m_file).contains("tok-old"));
         qInstallMessageHandler(previousHandler);
         // One warning per run (two runs here: before and after the restart).
         QCOMPARE(warningsSeen, 2);

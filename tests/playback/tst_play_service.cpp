@@ -12,6 +12,7 @@
 #include "main/registry.h"
 #include "util/shared_util.h"
 #include "support/test_fixture.h"
+#include "util/string_util.h"
 #include "util/user_util.h"
 #include "service/varuno_audio_handler.h"
 
@@ -248,6 +249,64 @@ private Q_SLOTS:
         play->playNext();
         QCOMPARE(play->currentSongId(), m_album[1].id);
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+    }
+
+    // The song is announced before its source loads; when the source never loads, the
+    // desktop's now-playing controls must not go on saying "Playing".
+    void aSourceThatFailsIsNotAnnouncedAsPlaying()
+    {
+        PlayService *play = fresh();
+        MprisMediaSession session;
+        QVERIFY(!session.start(audioHandler).isEmpty());
+        fault({{"path", "/content/*"}, {"status", 404}});
+        play->setList(m_album, m_album[0].id);
+        // Announced (the song's detail is in) before the source is asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(playerctl({"status"}), QStringLiteral("Paused"), 10000);
+        QTest::qWait(1000);
+        QCOMPARE(playerctl({"status"}), QStringLiteral("Paused"));
+        m_fixture.standin().control("faults/clear");
+    }
+
+    // A song with an absurdly long name, id and picture address: the session stays on the bus
+    // (media keys keep working) and publishes bounded texts.
+    void hugeTextsKeepTheSessionOnTheBus()
+    {
+        // A handler of its own, so no queue of an earlier test publishes over this item.
+        PlayService *play = fresh();
+        VarunoAudioHandler handler([play] { return play; });
+        MprisMediaSession session;
+        QVERIFY(!session.start(&handler).isEmpty());
+        NowPlayingItem item;
+        item.id = QString(100000, QLatin1Char('7'));
+        item.title = QString(10000000, QChar(0x1820));
+        item.artist = QStringLiteral("singer");
+        item.artwork = QStringLiteral("http://h/") + QString(10000000, QLatin1Char('a'));
+        handler.publishMediaItem(item);
+        QTRY_COMPARE_WITH_TIMEOUT(playerctl({"metadata", "title"}).size(), MprisMediaSession::maxTextLength, 10000);
+        QCOMPARE(playerctl({"metadata", "artist"}), QStringLiteral("singer"));
+        QVERIFY(playerctl({"metadata", "mpris:artUrl"}).isEmpty());
+    }
+
+    // Addresses from the server that are not web addresses never reach the player.
+    void onlyWebAddressesArePlayed_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("http") << "http://h/m/a b.mp3" << "http://h/m/a%20b.mp3";
+        QTest::newRow("https") << "HTTPS://h/m/a.mp3" << "HTTPS://h/m/a.mp3";
+        QTest::newRow("look-alike scheme") << "httpx://h/m/a.mp3" << "";
+        QTest::newRow("local file") << "file:///etc/passwd" << "";
+        QTest::newRow("local path") << "/etc/passwd" << "";
+        QTest::newRow("resource") << "qrc:/images/logo.png" << "";
+        QTest::newRow("player scheme") << "av://lavfi:sine" << "";
+        QTest::newRow("no host") << "http:///m/a.mp3" << "";
+    }
+    void onlyWebAddressesArePlayed()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, source);
+        QCOMPARE(QCoro::waitFor(StringUtil::source(address, QStringLiteral("1"), QStringLiteral("1"))), source);
     }
 
     void mediaKeysThroughMpris()

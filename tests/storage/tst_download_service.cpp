@@ -2,6 +2,7 @@
 #include "main/app_config.h"
 #include "support/memory_credential_store.h"
 #include "service/download_service.h"
+#include "service/file_downloader.h"
 #include "util/get_util.h"
 #include "db/object_db.h"
 #include "platform/package_info.h"
@@ -13,6 +14,10 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,7 +109,8 @@ private Q_SLOTS:
         QTest::newRow("normal") << "http://h/media/a%20b.mp3" << "123" << "123-a%20b.mp3";
         QTest::newRow("spaces escaped") << "http://h/m/a b.mp3" << "1" << "1-a%20b.mp3";
         QTest::newRow("query left out") << "http://h/m/x.flac?sig=1/2" << "7" << "7-x.flac";
-        QTest::newRow("no ids") << "http://h/m/x.mp3" << "null" << "null-x.mp3";
+        QTest::newRow("ids null") << "http://h/m/x.mp3" << "null" << "null-x.mp3";
+        QTest::newRow("no ids: the song id") << "http://h/m/x.mp3" << "" << "42-x.mp3";
         QTest::newRow("ids climbing out") << "http://h/m/x.mp3" << "../../etc" << ".._.._etc-x.mp3";
         QTest::newRow("ids with separator") << "http://h/m/x.mp3" << "a/b\\c" << "a_b_c-x.mp3";
         QTest::newRow("dots as name") << "http://h/m/.." << "5" << "5-..";
@@ -115,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QString, ids);
         QFETCH(QString, name);
-        const auto path = DownloadService::getDownloadPath(address, ids);
+        const auto path = DownloadService::getDownloadPath(address, ids, QStringLiteral("42"));
         QVERIFY(path);
         QCOMPARE(*path, folder() + QLatin1Char('/') + name);
     }
@@ -244,6 +250,39 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1008"), 10000);
         QVERIFY(QFileInfo(path).size() > 4);
         QVERIFY(leftovers().isEmpty());
+    }
+
+    // A content server that sends a byte now and then never trips the transfer timeout; the
+    // download is given up once a whole window stays under the floor.
+    void aTricklingServerIsGivenUp()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTimer trickle;
+        QList<QTcpSocket *> clients;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = server.nextPendingConnection();
+            clients << c;
+            connect(c, &QTcpSocket::readyRead, c, [c] {
+                c->readAll();
+                c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 100000\r\n\r\n");
+            });
+        });
+        connect(&trickle, &QTimer::timeout, this, [&] {
+            for (QTcpSocket *c : std::as_const(clients))
+                c->write("x");
+        });
+        trickle.start(100);
+        QTemporaryDir dir;
+        QNetworkAccessManager network;
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = QCoro::waitFor(FileDownloader::download(
+            &network, QUrl(QStringLiteral("http://127.0.0.1:%1/song.mp3").arg(server.serverPort())),
+            dir.filePath(QStringLiteral("song.mp3")), {}, 1000));
+        QCOMPARE(int(outcome.kind), int(FileDownloader::Outcome::TransferError));
+        QVERIFY2(outcome.message.contains(QLatin1String("under")), qPrintable(outcome.message));
+        QVERIFY(clock.elapsed() < 5000);
     }
 
     void anUnwritableFolderFailsTheSongAndTheLoopGoesOn()
