@@ -74,20 +74,57 @@ def idle_cpu(pid, seconds):
     return (cpu_seconds(pid) - before) / seconds * 100.0
 
 
+class MapWatch:
+    """The moments windows are mapped, seen on the root window as they happen (xev), so a
+    program that reports nothing itself (an older build) is timed the same way."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.maps = []
+        import threading
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            if line.startswith("MapNotify"):
+                self.maps.append(time.monotonic_ns())
+
+    def first_after(self, t):
+        later = [m for m in self.maps if m > t]
+        return (later[0] - t) / 1e6 if later else None
+
+    def close(self):
+        self.proc.terminate()
+
+
+watch = None
+
+
 def start(program, env, wanted):
-    """Starts a program and waits for its marks; returns (process, {mark: ms since start})."""
+    """Starts a program and waits for its marks; returns (process, {mark: ms since start}).
+    "mapped" comes from the root window; the rest from the program's own marks, when it has
+    them (waited for only while it keeps reporting)."""
     log = open(os.path.join(work, "log-%d.txt" % time.monotonic_ns()), "w+")
     started = time.monotonic_ns()
     proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=log)
     marks = {}
-    deadline = time.time() + 60
-    while time.time() < deadline and not all(m in marks for m in wanted):
+    deadline = time.time() + 30
+    while time.time() < deadline:
         log.seek(0)
         for line in log:
             m = re.match(r"mark (\w+) (\d+)", line)
             if m:
                 marks[m.group(1)] = (int(m.group(2)) - started) / 1e6
-        time.sleep(0.02)
+        mapped = watch.first_after(started)
+        if mapped is not None:
+            marks["windowMapped"] = mapped
+        if all(m in marks for m in wanted):
+            break
+        # A program without marks: once mapped, a second more and no longer.
+        if mapped is not None and not marks and time.monotonic_ns() - started > mapped * 1e6 + 1e9:
+            break
+        time.sleep(0.01)
     return proc, marks
 
 
@@ -113,12 +150,12 @@ def startup_figures(base, ws, programs):
     add = lambda key, value: f.setdefault(key, []).append(value)
     # Homes warmed by one start, for the warm starts.
     for label, prog in programs:
-        proc, _ = start(prog, home_env("warm-" + label, base, ws), ["home"])
+        proc, _ = start(prog, home_env("warm-" + label, base, ws), ["windowMapped", "home"])
         time.sleep(1)
         stop(proc)
     for i in range(runs):
-        proc, marks = start(floor_prog, dict(os.environ, VARUNO_BENCH_MARKS="1"), ["mapped", "firstFrame"])
-        add("floor map", marks.get("mapped"))
+        proc, marks = start(floor_prog, dict(os.environ, VARUNO_BENCH_MARKS="1"), ["windowMapped", "firstFrame"])
+        add("floor map", marks.get("windowMapped"))
         add("floor frame", marks.get("firstFrame"))
         time.sleep(5.0)
         mem = memory(proc.pid)
@@ -126,13 +163,13 @@ def startup_figures(base, ws, programs):
         add("floor idle", idle_cpu(proc.pid, 3))
         stop(proc)
         for label, prog in programs:
-            proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws), ["mapped", "firstFrame", "home"])
-            add(label + " cold map", marks.get("mapped")); add(label + " cold frame", marks.get("firstFrame"))
+            proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws), ["windowMapped", "firstFrame", "home"])
+            add(label + " cold map", marks.get("windowMapped")); add(label + " cold frame", marks.get("firstFrame"))
             add(label + " cold home", marks.get("home"))
             stop(proc)
 
-            proc, marks = start(prog, home_env("warm-" + label, base, ws), ["mapped", "firstFrame", "home"])
-            add(label + " warm map", marks.get("mapped")); add(label + " warm frame", marks.get("firstFrame"))
+            proc, marks = start(prog, home_env("warm-" + label, base, ws), ["windowMapped", "firstFrame", "home"])
+            add(label + " warm map", marks.get("windowMapped")); add(label + " warm frame", marks.get("firstFrame"))
             add(label + " warm home", marks.get("home"))
             time.sleep(5.0)
             mem = memory(proc.pid)
@@ -160,11 +197,14 @@ def main():
     # BENCH_BEFORE names an older build of the program to measure in the same run.
     if os.environ.get("BENCH_BEFORE"):
         programs.append(("before", os.environ["BENCH_BEFORE"]))
+    global watch
+    watch = MapWatch()
     proc, ready = standin()
     try:
         f = startup_figures(ready["baseUrl"], ready["wsUrl"], programs)
     finally:
         stop(proc)
+        watch.close()
     med = lambda k: statistics.median([v for v in f.get(k, []) if v is not None] or [float("nan")])
     row("floor: start to window mapped", f["floor map"], "ms")
     row("floor: start to first frame", f["floor frame"], "ms")

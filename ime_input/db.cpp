@@ -103,7 +103,46 @@ void Db::init(const QString &documentsDir, const QString &assetPath)
             return;
         }
     }
-    openFile(path);
+    if (openFile(path) && isUsable())
+        return;
+    // A damaged or foreign copy would count as open and give nothing: the shipped one
+    // replaces it.
+    qCWarning(lcImeDb) << "the dictionary copy" << path << "is not usable; replacing it with the shipped one";
+    close();
+    QFile source(asset);
+    QSaveFile target(path);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
+        || target.write(source.readAll()) < 0 || !target.commit()) {
+        qCWarning(lcImeDb) << "cannot replace the dictionary copy" << path;
+        return;
+    }
+    if (!openFile(path) || !isUsable()) {
+        qCWarning(lcImeDb) << "the shipped dictionary" << asset << "is not usable either";
+        close();
+    }
+}
+
+bool Db::isUsable()
+{
+    QSqlDatabase connection = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery check(connection);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()
+        || check.value(0).toString() != QLatin1String("ok"))
+        return false;
+    QSqlQuery tables(connection);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return false;
+    int letters = 0;
+    while (tables.next()) {
+        const QString name = tables.value(0).toString();
+        if (!isTableName(name))
+            continue;
+        QSqlQuery columns(connection);
+        if (!columns.exec(QStringLiteral("SELECT latin, word, count, shape, relations FROM \"%1\" LIMIT 0").arg(name)))
+            return false;
+        ++letters;
+    }
+    return letters > 0;
 }
 
 bool Db::openFile(const QString &path)

@@ -29,6 +29,8 @@ public:
 
     // Opens a dictionary file read-only in place, without copying it.
     bool openFile(const QString &path);
+    // Whether the open file is a dictionary: intact, with letter tables of the right columns.
+    bool isUsable();
     void close();
     bool isOpen() const;
     QString connectionName() const { return m_connectionName; }

@@ -17,6 +17,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
 
 Q_LOGGING_CATEGORY(lcApi, "varuno.api")
 
@@ -127,10 +129,40 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));
     request.setMaximumRedirectsAllowed(maxRedirects);
     request.setTransferTimeout(timeoutMs);
+    // Every redirect is looked at: the call (token included) follows it only within the
+    // server's own origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     const QByteArray bytes = body.toJson();
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     qCDebug(lcApi) << "POST" << path;
     QNetworkReply *reply = network()->post(request, bytes);
+    QString refusedBecause;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, url, &refusedBecause](const QUrl &to) {
+        const QUrl target = url.resolved(to);
+        const bool sameOrigin = target.scheme() == url.scheme() && target.host() == url.host()
+                                && target.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+                                       == url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        if (sameOrigin) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        refusedBecause = QStringLiteral("the server redirected the call to another address");
+        reply->abort();
+    });
+    // An answer is held in memory whole: one announced or growing beyond the limit is cut.
+    auto tooLong = [reply, &refusedBecause] {
+        refusedBecause = QStringLiteral("the answer is longer than %1 bytes").arg(maxAnswerBytes);
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxAnswerBytes)
+            tooLong();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooLong](qint64 received, qint64) {
+        if (received > maxAnswerBytes)
+            tooLong();
+    });
     // The transfer timeout only notices silence; a server trickling bytes would hold the
     // call open for ever, so the whole call has its own limit.
     bool timedOut = false;
@@ -146,6 +178,12 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     co_await watched.waitForFinished();
     limit.stop();
     reply->deleteLater();
+    if (!refusedBecause.isEmpty()) {
+        ApiError e = ApiError::other(refusedBecause);
+        e.context = path;
+        answer.error = e;
+        co_return answer;
+    }
     if (timedOut) {
         ApiError e = ApiError::httpNot200(-1, QStringLiteral("no complete answer within %1 ms").arg(timeoutMs));
         e.context = path;
@@ -176,7 +214,19 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     if (data.isEmpty())
         co_return fail(ApiError::http200(-2, Strings::get(QStringLiteral("emptyBodyError"))));
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+    QJsonDocument doc;
+    if (data.size() > decodeAsideBytes) {
+        // A large answer would hold the window still while it is decoded.
+        auto decoded = co_await QtConcurrent::run([data] {
+            QJsonParseError e;
+            QJsonDocument d = QJsonDocument::fromJson(data, &e);
+            return std::pair{d, e};
+        });
+        doc = decoded.first;
+        parseError = decoded.second;
+    } else {
+        doc = QJsonDocument::fromJson(data, &parseError);
+    }
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
         co_return fail(ApiError::other(QStringLiteral("the answer is not a JSON object: ") + parseError.errorString()));
     const QJsonObject object = doc.object();

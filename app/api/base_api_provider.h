@@ -147,6 +147,10 @@ public:
     static QNetworkAccessManager *network();
     static constexpr int timeoutMs = 5000;
     static constexpr int maxRedirects = 5;
+    // The largest answer read: a longer one is refused as soon as it is known to be longer.
+    static constexpr qint64 maxAnswerBytes = 8 * 1024 * 1024;
+    // Answers above this size are decoded away from the window's thread.
+    static constexpr qint64 decodeAsideBytes = 256 * 1024;
 
 private:
     struct Answer

@@ -1,7 +1,5 @@
 #include "service/download_service.h"
 
-#include "util/string_util.h"
-
 #include "api/base_api_provider.h"
 #include "service/file_downloader.h"
 #include "platform/path_provider.h"
@@ -10,6 +8,7 @@
 #include "platform/plugin_registry.h"
 #include "api/providers.h"
 #include "api/song_provider.h"
+#include "util/string_util.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -18,11 +17,35 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcDownload, "varuno.download")
 
 namespace {
 int stallTimeoutMs = 30000;
+
+// The finished file takes the old one's place in one step, and the folder entry is on the
+// disk before the song counts as downloaded: after a crash there is the old file or the new
+// one, never neither.
+bool replaceDurably(const QString &from, const QString &to)
+{
+#ifdef Q_OS_UNIX
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+#else
+    QFile::remove(to);
+    return QFile::rename(from, to);
+#endif
+}
 int fileCheckIntervalMs = 5000;
 
 bool fileExists(const std::optional<QString> &path)
@@ -300,8 +323,7 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         setState(d, DownloadState::failed);
         co_return;
     }
-    QFile::remove(*path);
-    if (QFile::rename(temp, *path)) {
+    if (replaceDurably(temp, *path)) {
         setState(d, DownloadState::didDownload);
     } else {
         // Left "downloading", the song could never be retried or deleted.

@@ -8,6 +8,9 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessManager *network, QUrl url,
                                                               QString filePath, Progress progress,
@@ -67,7 +70,11 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
     floor.stop();
     drain();
     reply->deleteLater();
-    const bool flushed = file->flush();
+    // On the disk, not only handed to the system, before it may replace an earlier copy.
+    bool flushed = file->flush();
+#ifdef Q_OS_UNIX
+    flushed = flushed && ::fsync(file->handle()) == 0;
+#endif
     file->close();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

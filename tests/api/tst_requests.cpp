@@ -215,6 +215,102 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < BaseApiProvider::timeoutMs + 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // A redirect to another host or port would hand it the whole call, token included: only
+    // redirects within the server's own origin are followed.
+    void redirectsStayWithinTheServer()
+    {
+        QTcpServer elsewhere, server;
+        QVERIFY(elsewhere.listen(QHostAddress::LocalHost) && server.listen(QHostAddress::LocalHost));
+        int elsewhereCalls = 0;
+        QByteArrayList seenHere;
+        connect(&elsewhere, &QTcpServer::newConnection, this, [&] {
+            ++elsewhereCalls;
+            elsewhere.nextPendingConnection()->close();
+        });
+        QString target;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = server.nextPendingConnection();
+            connect(c, &QTcpSocket::readyRead, c, [&, c] {
+                const QByteArray request = c->readAll();
+                if (!request.startsWith("POST"))
+                    return;
+                seenHere << request.left(request.indexOf('\r'));
+                if (request.startsWith("POST /home/homelist")) {
+                    c->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target.toUtf8()
+                             + "\r\nContent-Length: 0\r\n\r\n");
+                } else {
+                    const QByteArray body = R"({"errorCode":"0","data":"moved"})";
+                    c->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                }
+            });
+        });
+        BaseApiProvider api;
+        api.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
+        std::optional<ApiResult<QString>> result;
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await api.postResult<QString>(BaseApiProvider::emptyText(), QStringLiteral("/home/homelist"));
+        };
+        // Same origin, another path: followed.
+        target = QStringLiteral("/home/moved");
+        {
+            auto running = run();
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        }
+        QVERIFY2(!result->error, qPrintable(result->error ? result->error->message : QString()));
+        QCOMPARE(seenHere.last(), QByteArray("POST /home/moved HTTP/1.1"));
+        // Another port: refused before anything is sent there.
+        target = QStringLiteral("http://127.0.0.1:%1/home/homelist").arg(elsewhere.serverPort());
+        result.reset();
+        {
+            auto running = run();
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        }
+        QVERIFY(result->error);
+        QVERIFY2(result->error->message.contains(QLatin1String("redirected")), qPrintable(result->error->message));
+        QTest::qWait(200);
+        QCOMPARE(elsewhereCalls, 0);
+    }
+
+    // An answer that keeps streaming, or announces more than the limit, is cut at the limit.
+    void answersBeyondTheLimitAreCut_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced length") << true;
+        QTest::newRow("no length, endless") << false;
+    }
+    void answersBeyondTheLimitAreCut()
+    {
+        QFETCH(bool, announced);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTimer pour;
+        QList<QPointer<QTcpSocket>> clients;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = server.nextPendingConnection();
+            c->write(announced ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n["
+                               : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[");
+            clients << c;
+        });
+        const QByteArray chunk(256 * 1024, ' ');
+        connect(&pour, &QTimer::timeout, this, [&] {
+            for (auto &c : clients)
+                if (c && c->bytesToWrite() < 4 * chunk.size())
+                    c->write(chunk);
+        });
+        pour.start(1);
+        BaseApiProvider api;
+        api.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
+        std::optional<ApiResult<QString>> result;
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await api.postResult<QString>(BaseApiProvider::emptyText(), QStringLiteral("/home/homelist"));
+        };
+        auto running = run();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QVERIFY(result->error);
+        QVERIFY2(result->error->message.contains(QLatin1String("longer than")), qPrintable(result->error->message));
+    }
+
     void bodiesAreSentExactly()
     {
         // Signed out: the caller's fields, then the common ones, no token or user.

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,6 +149,52 @@ private Q_SLOTS:
         // Already open: a further init changes nothing.
         second.init(m_dir.filePath("elsewhere"), newer);
         QVERIFY(!QFile::exists(m_dir.filePath("elsewhere/ime.db")));
+    }
+
+    // A copy that is not a dictionary (damaged, cut short, or another database) would count
+    // as open and give nothing for good: it is replaced by the shipped one.
+    void aDamagedCopyIsReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("half a file") << "half";
+        QTest::newRow("other columns") << "foreign";
+        QTest::newRow("no tables") << "empty";
+    }
+    void aDamagedCopyIsReplaced()
+    {
+        QFETCH(QString, kind);
+        const QString documents = m_dir.filePath(QStringLiteral("damaged-") + kind);
+        QDir().mkpath(documents);
+        const QString copy = documents + "/ime.db";
+        if (kind == QLatin1String("random") || kind == QLatin1String("half")) {
+            QByteArray bytes = contentOf(m_asset);
+            if (kind == QLatin1String("random")) {
+                for (qsizetype i = 0; i < bytes.size(); ++i)
+                    bytes[i] = char((i * 7919 + 13) % 251);
+            } else {
+                bytes.truncate(bytes.size() / 2);
+            }
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        } else {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            other.setDatabaseName(copy);
+            QVERIFY(other.open());
+            if (kind == QLatin1String("foreign"))
+                QVERIFY(QSqlQuery(QStringLiteral("CREATE TABLE a (name TEXT, value INTEGER)"), other).isActive());
+            else
+                QVERIFY(QSqlQuery(QStringLiteral("CREATE TABLE notes (text TEXT)"), other).isActive());
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        }
+        Db dictionary;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not usable; replacing it")));
+        dictionary.init(documents, m_asset);
+        QVERIFY(dictionary.isOpen());
+        QCOMPARE(dictionary.dbSuggestion("bagsh").size(), 2);
+        QCOMPARE(contentOf(copy), contentOf(m_asset));
     }
 
     void missingAssetLeavesItClosed()

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QTimer>
+#include <csignal>
+#include <sys/prctl.h>
 
 StandinProcess::~StandinProcess()
 {
@@ -33,6 +35,9 @@ QByteArray StandinProcess::Reply::header(const QByteArray &name) const
 bool StandinProcess::start(const QStringList &extra)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // Test programs keep their fixture until exit without running its destructor; the service
+    // must not outlive them.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(program(), QStringList{"--port", "0", "--ws-port", "0", "--data", m_data.path(),
                                            "--media", media()} + extra);
     // The first start generates the shared audio; later ones only read it.
