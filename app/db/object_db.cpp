@@ -3,7 +3,9 @@
 #include "platform/path_provider.h"
 #include "platform/plugin_registry.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -60,10 +62,12 @@ bool ObjectDb::open(const QString &path)
     if (!m_db.open())
         return fail(QStringLiteral("cannot open the database %1: %2").arg(m_path, m_db.lastError().text()));
 
+    m_damaged = false;
     QSqlQuery version(m_db);
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
         const QString why = version.lastError().text();
         close();
+        m_damaged = true;
         return fail(QStringLiteral("%1 is not a readable database: %2").arg(m_path, why));
     }
     const int stored = version.value(0).toInt();
@@ -75,6 +79,13 @@ bool ObjectDb::open(const QString &path)
                         .arg(m_path)
                         .arg(stored)
                         .arg(schemaVersion));
+    }
+    // Checked before anything is written to it (the journal mode included).
+    const QString unusable = whyUnusable();
+    if (!unusable.isEmpty()) {
+        close();
+        m_damaged = true;
+        return fail(QStringLiteral("%1 is not this program's database: %2").arg(m_path, unusable));
     }
     const bool ok = exec(QStringLiteral("PRAGMA journal_mode=WAL"))
                     && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS DownloadDo ("
@@ -91,6 +102,45 @@ bool ObjectDb::open(const QString &path)
     }
     m_open = true;
     return true;
+}
+
+QString ObjectDb::whyUnusable()
+{
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+        return check.lastError().text();
+    if (check.value(0).toString() != QLatin1String("ok"))
+        return check.value(0).toString();
+    check.finish();
+    const std::pair<const char *, QStringList> tables[] = {
+        {"DownloadDo", {"id", "ids", "name", "singer", "path", "cover", "lrc", "state", "create_time"}},
+        {"PlayingDo", {"id", "ids", "name", "singer", "vip"}}};
+    for (const auto &[table, expected] : tables) {
+        QSqlQuery info(m_db);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))))
+            return info.lastError().text();
+        QStringList columns;
+        while (info.next())
+            columns << info.value(1).toString();
+        if (!columns.isEmpty() && columns != expected)
+            return QStringLiteral("the table %1 has the columns %2").arg(QLatin1String(table), columns.join(u','));
+    }
+    return {};
+}
+
+QString ObjectDb::moveAside()
+{
+    close();
+    const QString kept = m_path + QStringLiteral(".damaged-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(m_path, kept))
+        return {};
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString part = m_path + QLatin1String(suffix);
+        if (QFile::exists(part))
+            QFile::rename(part, kept + QLatin1String(suffix));
+    }
+    return kept;
 }
 
 void ObjectDb::close()

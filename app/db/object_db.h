@@ -39,6 +39,12 @@ public:
     bool open(const QString &path = {});
     bool isOpen() const { return m_open; }
     QString error() const { return m_error; }
+    // The last open failed because the file is not a readable database of this program
+    // (damaged, cut short, or tables of other columns), as opposed to a newer one or no access.
+    bool damaged() const { return m_damaged; }
+    // Moves the file (and its journal) aside under a new name, kept, never deleted; returns
+    // that name, or empty when it could not be moved.
+    QString moveAside();
     QString filePath() const { return m_path; }
     // Closes the file (tests simulate a restart with it).
     void close();
@@ -73,6 +79,8 @@ public:
     bool deleteAllPlaying();
 
 private:
+    // Why the open file cannot be used as this program's database; empty when it can.
+    QString whyUnusable();
     bool exec(const QString &sql);
     bool fail(const QString &what);
     DownloadRef managed(const DownloadDo &row);
@@ -83,6 +91,7 @@ private:
     QString m_path;
     QString m_error;
     bool m_open = false;
+    bool m_damaged = false;
     bool m_inWrite = false;
     bool m_writeFailed = false;
     bool m_downloadsTouched = false;

@@ -10,6 +10,8 @@
 #include "service/varuno_audio_handler.h"
 #include "util/image_cache.h"
 #include "util/shared_util.h"
+#include "util/toast_util.h"
+#include "main/app_strings.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -166,6 +168,9 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
             frame->center();
         }
         frame->showRestored();
+        // Said once, when there is a window to say it in.
+        if (services->databaseStartedAfresh())
+            ToastUtil::show(Strings::get(QStringLiteral("system_error")));
         if (link)
             openLink(*link);
     });

@@ -36,10 +36,22 @@ bool Services::openDatabase()
 {
     if (m_db->isOpen())
         return true;
-    if (!m_db->open(m_config.databasePath)) {
+    if (m_db->open(m_config.databasePath))
+        return true;
+    if (!m_db->damaged()) {
         qCCritical(lcServices).noquote() << "the local database is unavailable:" << m_db->error();
         return false;
     }
+    // An unreadable file would leave the whole run unable to keep the queue or downloads:
+    // it is kept aside for whoever wants it back, and the run starts with a new one.
+    const QString why = m_db->error();
+    const QString kept = m_db->moveAside();
+    if (kept.isEmpty() || !m_db->open(m_config.databasePath)) {
+        qCCritical(lcServices).noquote() << "the local database is unavailable:" << why;
+        return false;
+    }
+    qCCritical(lcServices).noquote() << why << "- it was kept as" << kept << "and a new database started";
+    m_databaseStartedAfresh = true;
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
 
     // Opens the object database; false (with the reason logged) when it cannot be used.
     bool openDatabase();
+    // The database file could not be read at this start: it was moved aside and a new one made.
+    bool databaseStartedAfresh() const { return m_databaseStartedAfresh; }
     ObjectDb *db() const { return m_db; }
     // The handler of the system media session; it reaches the play queue on demand.
     VarunoAudioHandler *audioHandler();
@@ -69,6 +71,7 @@ private:
     VarunoAudioHandler *m_audioHandler = nullptr;
     DownloadService *m_downloads = nullptr;
     AudioPlayer *m_player = nullptr;
+    bool m_databaseStartedAfresh = false;
     PlayService *m_play = nullptr;
     LrcService *m_lrc = nullptr;
     SeekBarController *m_seekBar = nullptr;

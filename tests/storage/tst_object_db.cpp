@@ -1,10 +1,14 @@
 #include "do/download_do.h"
 #include "db/object_db.h"
+#include "platform/audio_player.h"
+#include "main/services.h"
 #include "do/playing_do.h"
 #include "bo/song_bo.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -164,6 +168,79 @@ private Q_SLOTS:
         junk.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a readable database|cannot open"));
         QVERIFY(!db->open(junk.fileName()));
+    }
+
+    // An unreadable file or one with other tables' columns is not opened (nor switched to WAL);
+    // the program keeps it aside and starts a new database, so the run can save.
+    void aDamagedFileIsKeptAsideAndANewOneStarted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("half a file") << "half";
+        QTest::newRow("other columns") << "foreign";
+    }
+    void aDamagedFileIsKeptAsideAndANewOneStarted()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(db->write([&] { return db->addPlaying({PlayingDo("1", "1", "A", "s")}); }));
+        db->close();
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        if (kind == QLatin1String("random")) {
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                bytes[i] = char((i * 7919 + 13) % 251);
+        } else if (kind == QLatin1String("half")) {
+            bytes.truncate(bytes.size() / 2);
+        }
+        if (kind == QLatin1String("foreign")) {
+            QFile::remove(m_file);
+            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(m_file);
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE PlayingDo (song TEXT, position INTEGER)")));
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+        }
+        QFile::remove(m_file + QStringLiteral("-wal"));
+        QFile::remove(m_file + QStringLiteral("-shm"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
+        file.close();
+
+        // The database alone: refused, marked damaged, the file untouched (no WAL switch).
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a readable database|not this program's database")));
+        QVERIFY(!db->open(m_file));
+        QVERIFY(db->damaged());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        file.close();
+
+        // The program: the file kept aside byte for byte, a new database that saves.
+        ServicesConfig config;
+        config.databasePath = m_file;
+        config.makePlayer = [] { return static_cast<AudioPlayer *>(nullptr); };
+        Services services(config);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a readable database|not this program's database")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("kept as .*damaged-")));
+        QVERIFY(services.openDatabase());
+        QVERIFY(services.databaseStartedAfresh());
+        const QStringList aside = QDir(m_dir.path()).entryList({QFileInfo(m_file).fileName() + QStringLiteral(".damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(m_dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        ObjectDb *fresh = services.db();
+        QVERIFY(fresh->write([&] { return fresh->addPlaying({PlayingDo("2", "2", "B", "s")}); }));
+        QCOMPARE(fresh->allPlaying().size(), 1);
+        kept.close();
+        QFile::remove(kept.fileName());
     }
 
     void conversions()
