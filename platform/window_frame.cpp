@@ -79,11 +79,6 @@ void WindowFrame::startMove()
         m_window->startSystemMove();
 }
 
-bool WindowFrame::startResize(Qt::Edges edges)
-{
-    return m_window && edges && m_window->startSystemResize(edges);
-}
-
 void WindowFrame::resizeBy(Qt::Edges edges, const QPoint &delta)
 {
     if (!m_window)

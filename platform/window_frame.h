@@ -28,8 +28,6 @@ public:
     Q_INVOKABLE void center();
     Q_INVOKABLE void show();
     Q_INVOKABLE void startMove();
-    // Hands a resize from the given edges to the window manager; false when it cannot.
-    Q_INVOKABLE bool startResize(Qt::Edges edges);
     // Resizes by hand from the given edges by a pointer delta, never below the minimum size.
     Q_INVOKABLE void resizeBy(Qt::Edges edges, const QPoint &delta);
     // Brings the window forward: shown, restored from minimised, raised and focused.
