@@ -79,12 +79,12 @@ void WindowFrame::startMove()
         m_window->startSystemMove();
 }
 
-void WindowFrame::resizeBy(Qt::Edges edges, const QPoint &delta)
+void WindowFrame::resizeWindow(QWindow *window, Qt::Edges edges, const QPoint &delta)
 {
-    if (!m_window)
+    if (!window)
         return;
-    QRect g = m_window->geometry();
-    const QSize min = m_window->minimumSize();
+    QRect g = window->geometry();
+    const QSize min = window->minimumSize();
     if (edges & Qt::LeftEdge)
         g.setLeft(std::min(g.left() + delta.x(), g.right() + 1 - min.width()));
     if (edges & Qt::RightEdge)
@@ -93,7 +93,7 @@ void WindowFrame::resizeBy(Qt::Edges edges, const QPoint &delta)
         g.setTop(std::min(g.top() + delta.y(), g.bottom() + 1 - min.height()));
     if (edges & Qt::BottomEdge)
         g.setBottom(std::max(g.bottom() + delta.y(), g.top() + min.height() - 1));
-    m_window->setGeometry(g);
+    window->setGeometry(g);
 }
 
 void WindowFrame::raise()

@@ -29,7 +29,8 @@ public:
     Q_INVOKABLE void show();
     Q_INVOKABLE void startMove();
     // Resizes by hand from the given edges by a pointer delta, never below the minimum size.
-    Q_INVOKABLE void resizeBy(Qt::Edges edges, const QPoint &delta);
+    // Resizes a window by hand from the edges by a pointer delta, never below its minimum size.
+    static void resizeWindow(QWindow *window, Qt::Edges edges, const QPoint &delta);
     // Brings the window forward: shown, restored from minimised, raised and focused.
     Q_INVOKABLE void raise();
 

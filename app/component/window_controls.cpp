@@ -58,18 +58,7 @@ bool WindowControls::startResize(QQuickItem *from, int edges)
 
 void WindowControls::resizeBy(QQuickItem *from, int edges, QPointF delta)
 {
-    if (auto *f = frame()) {
-        f->resizeBy(Qt::Edges(edges), delta.toPoint());
-        return;
-    }
-    if (QWindow *w = windowOf(from)) {
-        QRect g = w->geometry();
-        if (edges & Qt::RightEdge)
-            g.setWidth(std::max(w->minimumWidth(), g.width() + int(delta.x())));
-        if (edges & Qt::BottomEdge)
-            g.setHeight(std::max(w->minimumHeight(), g.height() + int(delta.y())));
-        w->setGeometry(g);
-    }
+    WindowFrame::resizeWindow(windowOf(from), Qt::Edges(edges), delta.toPoint());
 }
 
 void WindowControls::minimize(QQuickItem *from)
