@@ -28,7 +28,6 @@ public:
     Q_INVOKABLE void center();
     Q_INVOKABLE void show();
     Q_INVOKABLE void startMove();
-    // Resizes by hand from the given edges by a pointer delta, never below the minimum size.
     // Resizes a window by hand from the edges by a pointer delta, never below its minimum size.
     static void resizeWindow(QWindow *window, Qt::Edges edges, const QPoint &delta);
     // Brings the window forward: shown, restored from minimised, raised and focused.
