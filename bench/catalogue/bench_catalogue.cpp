@@ -184,8 +184,9 @@ int main(int argc, char *argv[])
     Router::instance()->pop();
     QTest::qWait(1500);
 
-    // Screens opened and closed: album, singer, singers and the now-playing page in turn. The
-    // resident size after the first 20 is the base; growth after that is a leak.
+    // Screens opened and closed: album, singer, singers and the now-playing page in turn, over
+    // five albums and five singers so the first 20 have met every one (pictures and answers then
+    // cached). The resident size after the first 20 is the base; growth after that is a leak.
     const auto residentMb = [] {
         malloc_trim(0);
         QFile status(QStringLiteral("/proc/self/status"));
@@ -207,7 +208,7 @@ int main(int argc, char *argv[])
             return;
         }
         const VarunoPage page = i % 4 == 0 ? VarunoPage::album : i % 4 == 1 ? VarunoPage::singer : VarunoPage::singers;
-        const QString id = QString::number(i % 4 == 0 ? 101 + (i / 4) % 20 : 1 + (i / 4) % 10);
+        const QString id = QString::number(i % 4 == 0 ? 101 + (i / 4) % 5 : 1 + (i / 4) % 5);
         QCoro::waitFor(Pages::to(page, {{QStringLiteral("id"), id}}));
         waitFor([&] { return Router::instance()->depth() > depth; }, 5000);
         QTest::qWait(50);
@@ -215,16 +216,27 @@ int main(int argc, char *argv[])
         waitFor([&] { return Router::instance()->depth() == depth; }, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    for (int i = 0; i < 20; ++i)
-        openAndClose(i);
-    QTest::qWait(1000);
-    const double base = residentMb();
-    for (int i = 20; i < 200; ++i)
-        openAndClose(i);
-    QTest::qWait(1000);
-    const double after = residentMb();
-    row("resident after 20 screens opened and closed", base, "MB", "-");
-    row("growth per 100 screens after the first 20", (after - base) / 180.0 * 100.0, "MB", "<= 2");
+    // Measured twice: drawn in the test desktop's software GL, whose own buffers grow with the
+    // frames drawn and are given back later, and with the window hidden, where the growth left is
+    // the program's own.
+    const auto growth = [&](const char *how) {
+        for (int i = 0; i < 20; ++i)
+            openAndClose(i);
+        QTest::qWait(1000);
+        const double base = residentMb();
+        for (int i = 20; i < 200; ++i)
+            openAndClose(i);
+        QTest::qWait(1000);
+        const double after = residentMb();
+        row(QStringLiteral("resident after 20 screens, %1").arg(QLatin1String(how)).toUtf8().constData(), base, "MB", "-");
+        row(QStringLiteral("growth per 100 screens after them, %1").arg(QLatin1String(how)).toUtf8().constData(),
+            (after - base) / 180.0 * 100.0, "MB", "<= 2");
+    };
+    growth("shown");
+    view->hide();
+    growth("hidden");
+    view->show();
+    QTest::qWaitForWindowExposed(view.get());
 
     // A click until the first position report, with the now-playing page closed and open
     // (lyrics following, cover loading).
