@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build package bench
+.PHONY: run test deps build package bench sanitize fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,3 +25,24 @@ package: build
 # others); not part of `make test`. BENCH_RUNS sets the runs per start-up figure (default 5).
 bench: build
 	@bash scripts/with-test-env.sh python3 bench/run_bench.py $(BUILD_DIR) $${BENCH_RUNS:-5}
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in its own
+# folder; any report fails the run. Leak suppressions (scripts/sanitize/lsan.supp) cover only
+# memory that system libraries keep for the life of the process.
+SANITIZE_DIR ?= build-sanitize
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARUNO_SANITIZE=ON -DVARUNO_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j$(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp \
+	  bash scripts/with-test-env.sh ctest --test-dir $(SANITIZE_DIR) --output-on-failure --timeout 900
+
+# libFuzzer targets (fuzz/) built with clang, ASan and UBSan in their own folder, each run for
+# FUZZ_SECONDS (default 300) on a scratch copy of its seeds; any crash, leak, sanitizer report
+# or hang fails the run. Not part of `make test`.
+FUZZ_DIR ?= build-fuzz
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j$(JOBS)
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $${FUZZ_SECONDS:-300}

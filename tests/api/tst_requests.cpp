@@ -7,6 +7,9 @@
 #include "platform/package_info.h"
 #include "platform/plugin_registry.h"
 #include "api/providers.h"
+#include "api/search_provider.h"
+#include "api/singer_provider.h"
+#include "api/version_provider.h"
 #include "main/registry.h"
 #include "util/shared_util.h"
 #include "api/song_provider.h"
@@ -48,6 +51,7 @@ class TestRequests : public QObject
     // How the next dialog is answered: "confirm", "cancel" or "outside".
     QString m_answer = QStringLiteral("confirm");
     bool m_signInLogsIn = false;
+    QList<int> m_shown; // dialogs open, the front one last
 
     QJsonArray requests(const QString &path)
     {
@@ -56,6 +60,11 @@ class TestRequests : public QObject
             .toArray();
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
+    QByteArray readSettings()
+    {
+        QFile file(m_dir.filePath("settings.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -74,10 +83,15 @@ private Q_SLOTS:
         });
         PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::urlOpener), m_opener);
         connect(ToastUtil::instance(), &ToastUtil::toastRequested, this, [this](const QString &t) { m_seen.toasts << t; });
+        connect(GetUtil::instance(), &GetUtil::dialogClosed, this, [this](int id) { m_shown.removeAll(id); });
         connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
             m_seen.dialogs << GetUtil::instance()->dialog(id);
-            // Answer once the dialog is up, as a person would.
-            QTimer::singleShot(0, this, [this, id] {
+            m_shown << id;
+            // Answer once the dialog is up, as a person would: the one in front.
+            QTimer::singleShot(0, this, [this] {
+                if (m_shown.isEmpty())
+                    return;
+                const int id = m_shown.last();
                 if (m_answer == QLatin1String("confirm"))
                     GetUtil::instance()->confirmPressed(id);
                 else if (m_answer == QLatin1String("cancel"))
@@ -383,6 +397,92 @@ private Q_SLOTS:
         const auto user = QCoro::waitFor(provider<UserProvider>()->info());
         QVERIFY(user);
         QCOMPARE(user->id, QStringLiteral("42"));
+        QCoro::waitFor(UserUtil::instance()->logout());
+    }
+
+    // Every endpoint group under every fault the service can show, all groups at once: each
+    // call ends within the time limit, and the user hears of it as the call's kind says (a
+    // dialog for a refusal, a notice for a broken answer, nothing from the quiet calls);
+    // the sign-in and the settings are left as they were.
+    void faultMatrix_data()
+    {
+        QTest::addColumn<QJsonObject>("spoil");
+        QTest::addColumn<QString>("outcome"); // "dialog" or "toast" from each loud call
+        QTest::newRow("refusal") << QJsonObject{{"errorCode", "7"}, {"msg", "refused"}} << "dialog";
+        QTest::newRow("http 500") << QJsonObject{{"status", 500}} << "toast";
+        QTest::newRow("http 404") << QJsonObject{{"status", 404}} << "toast";
+        QTest::newRow("empty body") << QJsonObject{{"body", "empty"}} << "toast";
+        QTest::newRow("not json") << QJsonObject{{"body", "not-json"}} << "toast";
+        QTest::newRow("dropped") << QJsonObject{{"drop", true}} << "toast";
+        QTest::newRow("cut off") << QJsonObject{{"truncateAfter", 3}} << "toast";
+        QTest::newRow("stalled after a few bytes") << QJsonObject{{"stallAfter", 4}} << "toast";
+        QTest::newRow("slower than the limit") << QJsonObject{{"delayMs", 7000}} << "toast";
+    }
+    void faultMatrix()
+    {
+        QFETCH(QJsonObject, spoil);
+        QFETCH(QString, outcome);
+        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        const QString token = QCoro::waitFor(UserUtil::instance()->token()).value_or(QString());
+        QVERIFY(!token.isEmpty());
+        SharedUtil::sync();
+        const QByteArray settingsBefore = readSettings();
+        spoil.insert("path", "/*");
+        fault(spoil);
+
+        // The groups' calls; the quiet ones report to their caller only.
+        int loud = 0, ended = 0;
+        QStringList open;
+        std::vector<QCoro::Task<>> calls;
+        const auto run = [&](auto task, bool quiet) {
+            loud += quiet ? 0 : 1;
+            open << QString::number(calls.size());
+            calls.push_back([](auto t, int &done, QStringList &open, QString name) -> QCoro::Task<> {
+                const auto result = co_await std::move(t);
+                if (!result)
+                    ++done;
+                open.removeOne(name);
+            }(std::move(task), ended, open, QString::number(calls.size())));
+        };
+        run(provider<HomeProvider>()->home(), false);
+        run(provider<AlbumProvider>()->album(QStringLiteral("101")), false);
+        run(provider<AlbumProvider>()->albumsGroup(QStringLiteral("11")), false);
+        run(provider<AlbumProvider>()->favorite(QStringLiteral("101")), false);
+        run(provider<AlbumProvider>()->userAlbum(), false);
+        run(provider<SingerProvider>()->singers(QString()), false);
+        run(provider<SingerProvider>()->singer(QStringLiteral("1")), false);
+        run(provider<SongProvider>()->newSongs(), false);
+        run(provider<SongProvider>()->download(QStringLiteral("1001")), false);
+        run(provider<SearchProvider>()->search(QStringLiteral("a")), false);
+        run(provider<UserProvider>()->info(), false);
+        run(provider<UserProvider>()->vipBuyList(), false);
+        run(provider<VersionProvider>()->checkUpdate(), false);
+        run(provider<SongProvider>()->detail(QStringLiteral("1001")), true);
+        run(provider<SongProvider>()->isLike(QStringLiteral("1001")), true);
+        const int all = int(calls.size());
+
+        QElapsedTimer clock;
+        clock.start();
+        // The limit, the time the answers take on a slow machine, and the dialogs' answers.
+        QTRY_VERIFY2_WITH_TIMEOUT(ended == all, qPrintable(QStringLiteral("calls still open or not failed: ") + open.join(u' ')),
+                                  BaseApiProvider::timeoutMs + 5000);
+        QVERIFY2(clock.elapsed() < BaseApiProvider::timeoutMs + 5000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(100);
+        if (outcome == u"dialog") {
+            QCOMPARE(m_seen.dialogs.size(), loud);
+            for (const QVariantMap &d : std::as_const(m_seen.dialogs))
+                QCOMPARE(d.value("content").toString(), QStringLiteral("refused"));
+            QVERIFY(m_seen.toasts.isEmpty());
+        } else {
+            QCOMPARE(m_seen.toasts, QStringList(loud, Strings::get(QStringLiteral("system_error"))));
+            QVERIFY(m_seen.dialogs.isEmpty());
+        }
+        QCOMPARE(m_seen.signIns, 0);
+        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("42"));
+        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()).value_or(QString()), token);
+        SharedUtil::sync();
+        QCOMPARE(readSettings(), settingsBefore);
+        m_standin.control("faults/clear");
         QCoro::waitFor(UserUtil::instance()->logout());
     }
 
