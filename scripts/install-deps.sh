@@ -18,7 +18,7 @@ PACKAGES=(
   qcoro-qt6-dev libmpv-dev qtkeychain-qt6-dev libsecret-1-0 libqrencode-dev
   libsqlite3-dev sqlite3
   # fonts and their build
-  fonts-noto-core python3-fonttools libharfbuzz-bin fonts-material-design-icons-iconfont
+  fonts-noto-core python3-fonttools libharfbuzz-bin libharfbuzz-dev fonts-material-design-icons-iconfont
   wmctrl
   # icons, desktop entry and metainfo checks, link handling, the Debian package
   librsvg2-bin desktop-file-utils appstream xdg-utils dpkg-dev
@@ -27,6 +27,8 @@ PACKAGES=(
   xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick zbar-tools
   # stand-in service content and benchmarks
   sox libsox-fmt-mp3 lame flac curl
+  # fuzzers (`make fuzz`): clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

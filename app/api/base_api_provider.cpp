@@ -1,5 +1,6 @@
 #include "api/base_api_provider.h"
 
+#include "api/answer_envelope.h"
 #include "main/app_config.h"
 #include "main/app_strings.h"
 #include "util/get_util.h"
@@ -11,7 +12,6 @@
 #include "util/user_util.h"
 
 #include <QCoroNetworkReply>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -211,39 +211,18 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         co_return fail(ApiError::other(reply->errorString()));
     }
     const QByteArray data = reply->readAll();
-    if (data.isEmpty())
-        co_return fail(ApiError::http200(-2, Strings::get(QStringLiteral("emptyBodyError"))));
-    QJsonParseError parseError;
-    QJsonDocument doc;
+    AnswerEnvelope envelope;
     if (data.size() > decodeAsideBytes) {
         // A large answer would hold the window still while it is decoded.
-        auto decoded = co_await QtConcurrent::run([data] {
-            QJsonParseError e;
-            QJsonDocument d = QJsonDocument::fromJson(data, &e);
-            return std::pair{d, e};
-        });
-        doc = decoded.first;
-        parseError = decoded.second;
+        QFuture<AnswerEnvelope> aside = QtConcurrent::run([data] { return AnswerEnvelope::read(data); });
+        envelope = co_await aside;
     } else {
-        doc = QJsonDocument::fromJson(data, &parseError);
+        envelope = AnswerEnvelope::read(data);
     }
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        co_return fail(ApiError::other(QStringLiteral("the answer is not a JSON object: ") + parseError.errorString()));
-    const QJsonObject object = doc.object();
-    const QJsonValue errorCode = object.value(QStringLiteral("errorCode"));
-    if (errorCode.isString() && errorCode.toString() == QLatin1String("0")) {
-        answer.object = object;
-        co_return answer;
-    }
-    // The code is read as a decimal integer from its text; anything else cannot be read.
-    bool ok = false;
-    const int refused = errorCode.isString() ? errorCode.toString().toInt(&ok, 10) : 0;
-    if (!ok)
-        co_return fail(ApiError::other(QStringLiteral("the answer's errorCode is not a decimal text")));
-    const QJsonValue msg = object.value(QStringLiteral("msg"));
-    const QString message = msg.isUndefined() || msg.isNull() ? Strings::get(QStringLiteral("unknownError"))
-                                                              : msg.toVariant().toString();
-    co_return fail(ApiError::http200(refused, message));
+    if (envelope.error)
+        co_return fail(*envelope.error);
+    answer.object = envelope.object;
+    co_return answer;
 }
 
 QCoro::Task<> BaseApiProvider::handleError(ApiError error)

@@ -9,7 +9,6 @@
 #include "util/user_util.h"
 
 #include <QCoroSignal>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QWebSocket>
@@ -107,43 +106,24 @@ void LoginController::connectSocket()
 
 void LoginController::handleFrame(const QString &frame)
 {
-    if (frame == u"pong")
+    const std::optional<LoginFrame> message = LoginFrame::read(frame);
+    if (!message)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(frame.toUtf8());
-    if (!document.isObject())
-        return;
-    const QJsonObject object = document.object();
-    // Only a whole number is a type: "2" or 2.5 from a confused server is no event.
-    const QJsonValue type = object.value(QStringLiteral("type"));
-    if (!type.isDouble() || type.toDouble() != double(type.toInteger()))
-        return;
-    const Result<LoginTcpBo> message = LoginTcpBo::fromJson(object);
-    if (!message.isOk())
-        return;
-    const QJsonValue content = message.value().content.value_or(QJsonValue());
     QVariant next = value();
-    switch (message.value().type) {
+    switch (message->type) {
     case 0:
-        if (!content.isString() || content.toString().isEmpty())
-            return;
         m_stage = 0;
-        next = content.toString();
+        next = message->code;
         break;
-    case 1: {
-        if (!content.isObject())
-            return;
-        const Result<UserBo> user = UserBo::fromJson(content.toObject());
-        if (!user.isOk() || user.value().id.isEmpty())
-            return;
-        m_user = user.value();
+    case 1:
+        m_user = message->user;
         m_stage = 1;
         next = m_user->photos;
         break;
-    }
     case 2: {
         // Only a real token for a user who scanned signs in: anything else would close the
         // dialog as if it had worked.
-        const QString token = content.isString() ? content.toString() : QString();
+        const QString &token = message->token;
         if (token.trimmed().isEmpty() || token.size() > maxTokenLength || !m_user) {
             qCWarning(lcLogin) << "a sign-in confirmation without a usable token or user was ignored";
             return;
