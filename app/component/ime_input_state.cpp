@@ -1,5 +1,7 @@
 #include "component/ime_input_state.h"
 
+#include "util/menksoft_shaper.h"
+
 #include "component/element_ex.h"
 
 #include <QCoreApplication>
@@ -23,15 +25,38 @@ void ImeInputState::setField(QQuickItem *field)
     if (m_field) {
         m_field->removeEventFilter(this);
         disconnect(m_focusConnection);
+        disconnect(m_textConnection);
     }
     m_field = field;
     if (m_field) {
         m_field->installEventFilter(this);
         m_focusConnection = connect(m_field, &QQuickItem::activeFocusChanged, this,
                                     &ImeInputState::onActiveFocusChanged);
+        const int changed = m_field->metaObject()->indexOfSignal("textChanged()");
+        if (changed >= 0)
+            m_textConnection = connect(m_field, m_field->metaObject()->method(changed), this,
+                                       metaObject()->method(metaObject()->indexOfSlot("onFieldTextChanged()")));
     }
     publish();
     Q_EMIT fieldChanged();
+}
+
+// The service only reads Menksoft: standard Unicode Mongolian that arrives from the desktop's
+// keyboard layouts and input methods or from a paste is written in Menksoft as it arrives.
+void ImeInputState::onFieldTextChanged()
+{
+    if (!m_field || m_converting)
+        return;
+    const QString text = m_field->property("text").toString();
+    if (!MenksoftShaper::hasUnicodeMongolian(text))
+        return;
+    const int caret = m_field->property("cursorPosition").toInt();
+    const QString converted = MenksoftShaper::fromUnicode(text);
+    const int newCaret = int(MenksoftShaper::fromUnicode(text.left(caret)).size());
+    m_converting = true;
+    m_field->setProperty("text", converted);
+    m_field->setProperty("cursorPosition", qMin(newCaret, int(m_field->property("text").toString().size())));
+    m_converting = false;
 }
 
 QQuickItem *ImeInputState::findField(QQuickItem *element) const

@@ -60,6 +60,9 @@ Q_SIGNALS:
     void fieldChanged();
     void stateChanged();
 
+private Q_SLOTS:
+    void onFieldTextChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -92,6 +95,8 @@ private:
     ime::ImeInput m_input;
     QPointer<QQuickItem> m_field;
     QMetaObject::Connection m_focusConnection;
+    QMetaObject::Connection m_textConnection;
+    bool m_converting = false;
     View m_view;
     bool m_forwarding = false;
 };

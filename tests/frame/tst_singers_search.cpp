@@ -8,10 +8,14 @@
 #include "main/pages.h"
 #include "service/play_service.h"
 #include "util/get_util.h"
+#include "util/menksoft_converter.h"
+#include "util/menksoft_shaper.h"
 #include "util/toast_util.h"
 
 #include <QCoroTask>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTimer>
@@ -240,6 +244,31 @@ private Q_SLOTS:
         QCOMPARE(int(search()->status()), int(LoadStatus::success));
         QVERIFY(!search()->singersCollapsed());
         QCOMPARE(visibleNamed(QStringLiteral("singerRow_")), search()->singers()->rowCount());
+    }
+
+    // Standard Unicode Mongolian pasted from elsewhere is written in Menksoft as it arrives,
+    // and that is what the service is asked for.
+    void pastedUnicodeMongolianSearchesInMenksoft()
+    {
+        openSearch();
+        QQuickItem *field = item(QStringLiteral("searchField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        field->setProperty("text", QString());
+        clearRequests();
+        // "dagoqi" and "sonos" as a web page writes them.
+        const QString unicode = QStringLiteral("\u1833\u1820\u182D\u1824\u1834\u1822 \u1830\u1823\u1828\u1823\u1830");
+        QGuiApplication::clipboard()->setText(unicode);
+        QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(!field->property("text").toString().isEmpty());
+        const QString query = field->property("text").toString();
+        QCOMPARE(query, MenksoftShaper::fromUnicode(unicode));
+        for (QChar c : query)
+            QVERIFY2(c == u' ' || MenksoftConverter::isMenksoft(c), qPrintable(query));
+        QCOMPARE(field->property("cursorPosition").toInt(), query.size());
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("/pcsong/search")).size(), 1, 10000);
+        QCOMPARE(requests(QStringLiteral("/pcsong/search")).first().toObject().value("json").toObject().value("str").toString(), query);
+        field->setProperty("text", QString());
     }
 
     void queriesThatSendNothingOrFindNothing()
