@@ -1,10 +1,14 @@
 #include "component/ime_input_state.h"
 
+#include "util/menksoft_converter.h"
 #include "util/menksoft_shaper.h"
 
 #include "component/element_ex.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QQuickWindow>
 
@@ -87,12 +91,53 @@ bool ImeInputState::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
+            return copySelection(key->matches(QKeySequence::Cut));
+        if (key->matches(QKeySequence::Paste))
+            return pasteMenksoft();
+        return handleKeyEvent(key);
+    }
     case QEvent::KeyRelease:
         return handleKeyEvent(static_cast<QKeyEvent *>(event));
     default:
         return false;
     }
+}
+
+// Other programs read standard Unicode Mongolian; the Menksoft form rides along under its own
+// type so that a paste back into the program is exact.
+bool ImeInputState::copySelection(bool cut)
+{
+    const QString selected = m_field->property("selectedText").toString();
+    if (selected.isEmpty())
+        return false;
+    putOnClipboard(selected);
+    if (cut)
+        QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, m_field->property("selectionStart").toInt()),
+                                  Q_ARG(int, m_field->property("selectionEnd").toInt()));
+    return true;
+}
+
+void ImeInputState::putOnClipboard(const QString &menksoft)
+{
+    auto *data = new QMimeData;
+    data->setText(MenksoftConverter::toUnicode(menksoft));
+    data->setData(QString::fromLatin1(menksoftMimeType), menksoft.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool ImeInputState::pasteMenksoft()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(QString::fromLatin1(menksoftMimeType)))
+        return false; // the field pastes plain text itself; Unicode Mongolian is converted then
+    const QString menksoft = QString::fromUtf8(data->data(QString::fromLatin1(menksoftMimeType)));
+    const int start = m_field->property("selectionStart").toInt();
+    const int end = m_field->property("selectionEnd").toInt();
+    replace(start, end, menksoft);
+    return true;
 }
 
 bool ImeInputState::handleKeyEvent(QKeyEvent *event)

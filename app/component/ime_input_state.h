@@ -53,6 +53,11 @@ public:
 
     Q_INVOKABLE QQuickItem *findField(QQuickItem *element) const;
 
+    // The clipboard type that keeps Mongolian text in Menksoft beside its Unicode form.
+    static constexpr const char *menksoftMimeType = "application/x-varuno-menksoft";
+    // Puts Menksoft text on the clipboard as Unicode Mongolian text, its Menksoft form kept.
+    static void putOnClipboard(const QString &menksoft);
+
     // Replaces the field's selection by text, leaving the caret after it.
     Q_INVOKABLE void insertText(const QString &text);
 
@@ -88,6 +93,8 @@ private:
     void setCaret(int position) override;
 
     bool handleKeyEvent(QKeyEvent *event);
+    bool copySelection(bool cut);
+    bool pasteMenksoft();
     void onActiveFocusChanged(bool focused);
     QRectF caretInWindow(int position, qreal *lineWidth) const;
     void publish();

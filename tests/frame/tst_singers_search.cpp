@@ -3,6 +3,7 @@
 #include "controller/singer_controller.h"
 #include "controller/singers_controller.h"
 #include "controller/navigation.h"
+#include "component/ime_input_state.h"
 #include "frame_test_util.h"
 #include "main/app_strings.h"
 #include "main/pages.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTimer>
@@ -268,6 +270,18 @@ private Q_SLOTS:
         QTest::keyClick(m_view.get(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("/pcsong/search")).size(), 1, 10000);
         QCOMPARE(requests(QStringLiteral("/pcsong/search")).first().toObject().value("json").toObject().value("str").toString(), query);
+
+        // Copied out, it is Unicode for other programs and comes back exactly when pasted in.
+        QVERIFY(QMetaObject::invokeMethod(field, "selectAll"));
+        QTest::keyClick(m_view.get(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), MenksoftConverter::toUnicode(query));
+        QVERIFY(MenksoftShaper::hasUnicodeMongolian(copied->text()));
+        QCOMPARE(QString::fromUtf8(copied->data(QString::fromLatin1(ImeInputState::menksoftMimeType))), query);
+        field->setProperty("text", QString());
+        QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(field->property("text").toString(), query);
         field->setProperty("text", QString());
     }
 
