@@ -4,29 +4,9 @@
 
 #include "util/menksoft_converter.h"
 
+#include "hex_text.h"
+
 namespace {
-
-// "E2B1 0020 1820" -> text
-QString fromHex(const QString &hex)
-{
-    QString out;
-    const auto parts = hex.split(u' ', Qt::SkipEmptyParts);
-    for (const QString &h : parts) {
-        bool ok = false;
-        const char32_t cp = h.toUInt(&ok, 16);
-        Q_ASSERT(ok);
-        out.append(QString::fromUcs4(&cp, 1));
-    }
-    return out;
-}
-
-QString toHex(const QString &text)
-{
-    QStringList out;
-    for (const char32_t cp : text.toUcs4())
-        out << QStringLiteral("%1").arg(uint(cp), 4, 16, QLatin1Char('0')).toUpper();
-    return out.join(u' ');
-}
 
 // Tab-separated data file with a header line; rows as lists of columns.
 QList<QStringList> readTsv(const QString &name)

@@ -9,25 +9,9 @@
 #include "util/menksoft_converter.h"
 #include "util/menksoft_shaper.h"
 
+#include "hex_text.h"
+
 namespace {
-
-QString fromHex(const QString &hex)
-{
-    QString out;
-    for (const QString &h : hex.split(u' ', Qt::SkipEmptyParts)) {
-        const char32_t cp = h.toUInt(nullptr, 16);
-        out.append(QString::fromUcs4(&cp, 1));
-    }
-    return out;
-}
-
-QString toHex(const QString &text)
-{
-    QStringList out;
-    for (const char32_t cp : text.toUcs4())
-        out << QStringLiteral("%1").arg(uint(cp), 4, 16, QLatin1Char('0')).toUpper();
-    return out.join(u' ');
-}
 
 // A space written before a detached suffix is the suffix space once it has been through
 // Unicode (U+202F both ways): the same text.
