@@ -36,10 +36,8 @@ void ImeInputState::setField(QQuickItem *field)
         m_field->installEventFilter(this);
         m_focusConnection = connect(m_field, &QQuickItem::activeFocusChanged, this,
                                     &ImeInputState::onActiveFocusChanged);
-        const int changed = m_field->metaObject()->indexOfSignal("textChanged()");
-        if (changed >= 0)
-            m_textConnection = connect(m_field, m_field->metaObject()->method(changed), this,
-                                       metaObject()->method(metaObject()->indexOfSlot("onFieldTextChanged()")));
+        // The field is a QML text input, known here only by its properties and signals.
+        m_textConnection = connect(m_field, SIGNAL(textChanged()), this, SLOT(onFieldTextChanged()));
     }
     publish();
     Q_EMIT fieldChanged();

@@ -63,6 +63,7 @@ public:
                 for (const QByteArray &id : f[2].split(' '))
                     g.gids << id.toUInt();
                 m_glyphs[g.gids.first()] << g;
+                m_letterOf[g.code] = g.letter;
                 if (!m_drawing.contains(g.code)) // a code's own glyph comes before its alternates
                     m_drawing.insert(g.code, g.gids);
             } else if (f.size() == 4 && f[0] == "before") {
@@ -75,9 +76,6 @@ public:
                                                        char16_t(codes.value(1).toUInt(nullptr, 16))};
             }
         }
-        for (const auto &list : std::as_const(m_glyphs))
-            for (const Glyphs &g : list)
-                m_letterOf[g.code] = g.letter;
     }
     ~Shaper()
     {
