@@ -191,7 +191,10 @@ private:
                 continue;
             }
             const Glyphs *best = nullptr;
-            for (const Glyphs &candidate : m_glyphs.value(gid)) {
+            static const QList<Glyphs> none;
+            const auto found = m_glyphs.constFind(gid);
+            // best points into the table itself, never into a copy that dies with the loop.
+            for (const Glyphs &candidate : found == m_glyphs.cend() ? none : *found) {
                 if (g + unsigned(candidate.gids.size()) > count)
                     continue;
                 bool same = true;
