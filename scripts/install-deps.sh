@@ -25,6 +25,8 @@ PACKAGES=(
   # test environment: virtual display, window manager, session bus, keyring, MPRIS client,
   # QR code reader
   xvfb xauth openbox dbus dbus-x11 gnome-keyring playerctl x11-utils xdotool imagemagick zbar-tools
+  # screen reader access: the accessibility bus and a client that reads its tree
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # stand-in service content and benchmarks
   sox libsox-fmt-mp3 lame flac curl
   # fuzzers (`make fuzz`): clang and its libFuzzer and sanitizer runtimes

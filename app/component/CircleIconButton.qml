@@ -15,6 +15,9 @@ Item {
 
     width: 45
     height: 45
+    Accessible.role: Accessible.Button
+    Accessible.name: Menksoft.toUnicode(button.tooltip)
+    Accessible.onPressAction: if (!button.busy) button.clicked()
 
     Rectangle {
         anchors.fill: parent
@@ -26,6 +29,7 @@ Item {
         anchors.centerIn: parent
         text: button.icon
         font.family: Icons.family
+        Accessible.ignored: true
         font.pixelSize: button.iconSize
         color: button.iconColor
     }
@@ -37,6 +41,7 @@ Item {
         anchors.bottomMargin: 12
         text: button.badge
         font.family: Icons.family
+        Accessible.ignored: true
         font.pixelSize: 10
         color: button.iconColor
     }

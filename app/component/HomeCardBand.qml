@@ -42,6 +42,9 @@ Item {
             required property string text
             required property string msg
             objectName: "homeCard"
+            Accessible.role: Accessible.ListItem
+            Accessible.name: Menksoft.toUnicode(card.msg.length > 0 ? card.text + ", " + card.msg : card.text)
+            Accessible.onPressAction: band.itemClicked(card.index)
             width: 90
             height: 300
             color: Theme.surface

@@ -38,6 +38,9 @@ Item {
                 required property string photos
                 required property string text
                 objectName: "homeTile"
+                Accessible.role: Accessible.ListItem
+                Accessible.name: Menksoft.toUnicode(tile.text)
+                Accessible.onPressAction: band.itemClicked(tile.index)
                 width: band.tileWidth
                 height: band.tileHeight + 10
                 Row {

@@ -8,10 +8,15 @@ Item {
     property int size: 24
     property color color: Theme.text
     property string tooltip
+    // What a screen reader says; a button without a tooltip names itself.
+    property string accessibleName: Menksoft.toUnicode(tooltip)
     property real padding: 6
     signal clicked()
 
     implicitWidth: size + 2 * padding
+    Accessible.role: Accessible.Button
+    Accessible.name: button.accessibleName
+    Accessible.onPressAction: button.clicked()
     implicitHeight: size + 2 * padding
 
     Rectangle {
@@ -26,6 +31,7 @@ Item {
         anchors.centerIn: parent
         text: button.glyph
         font.family: Icons.family
+        Accessible.ignored: true
         font.pixelSize: button.size
         color: button.color
     }

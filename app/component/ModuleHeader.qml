@@ -31,6 +31,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Icons.lnr("E8DB")
             font.family: Icons.family
+            Accessible.ignored: true
             font.pixelSize: 10
             color: Theme.hint
             visible: header.hasMore

@@ -18,9 +18,13 @@ Rectangle {
     border.width: kind === "outlined" ? 1 : 0
     border.color: accent
     opacity: enabled ? 1 : 0.5
+    Accessible.role: Accessible.Button
+    Accessible.name: Menksoft.toUnicode(button.text)
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     MongolText {
         id: label
+        Accessible.ignored: true
         anchors.centerIn: parent
         text: button.text
         color: button.kind === "filled" ? Theme.textOnPrimary : button.accent

@@ -12,10 +12,12 @@ Column {
     CheckBox {
         id: check
         anchors.horizontalCenter: parent.horizontalCenter
+        Accessible.name: Menksoft.toUnicode(box.text)
         onToggled: box.toggled()
     }
     MongolText {
         anchors.horizontalCenter: parent.horizontalCenter
+        Accessible.ignored: true
         text: box.text
         MouseArea {
             anchors.fill: parent

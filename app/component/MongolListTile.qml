@@ -15,6 +15,11 @@ Rectangle {
     signal clicked()
 
     implicitWidth: Math.max(column.implicitWidth, 40) + 8
+    // Read as one entry: "title, subtitle".
+    Accessible.role: Accessible.ListItem
+    Accessible.name: Menksoft.toUnicode(subtitle.length > 0 ? title + ", " + subtitle : title)
+    Accessible.selected: selected
+    Accessible.onPressAction: tile.clicked()
     implicitHeight: column.implicitHeight + 16
     color: selected ? Qt.rgba(0, 0.65, 0.64, 0.12) : (area.containsMouse ? Qt.rgba(0, 0, 0, 0.04) : "transparent")
 
@@ -22,7 +27,17 @@ Rectangle {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: tile.clicked()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton)
+                copyMenu.openAt(mouse.x, mouse.y)
+            else
+                tile.clicked()
+        }
+    }
+    CopyMenu {
+        id: copyMenu
+        text: tile.title
     }
     Column {
         id: column
@@ -39,12 +54,14 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 2
             MongolText {
+                Accessible.ignored: true
                 text: tile.title
                 maxLines: 1
                 height: Math.min(naturalHeight, tile.titleMaxLength)
                 color: tile.selected ? Theme.primary : Theme.text
             }
             MongolText {
+                Accessible.ignored: true
                 visible: tile.subtitle.length > 0
                 text: tile.subtitle
                 maxLines: 1

@@ -26,8 +26,15 @@ Popup {
                 implicitWidth: entryText.implicitWidth + 16
                 implicitHeight: Math.max(entryText.implicitHeight + 16, 80)
                 color: entryArea.containsMouse ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: Menksoft.toUnicode(modelData.text)
+                Accessible.onPressAction: {
+                    menu.close()
+                    menu.triggered(modelData.key)
+                }
                 MongolText {
                     id: entryText
+                    Accessible.ignored: true
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.top: parent.top
                     anchors.topMargin: 8

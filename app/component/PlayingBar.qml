@@ -38,6 +38,7 @@ Rectangle {
         Item { Layout.preferredWidth: 20 }
         IconButton {
             objectName: "previousButton"
+            accessibleName: Menksoft.controlName("previous")
             glyph: Icons.skipPrevious
             size: 28
             padding: 2
@@ -47,6 +48,7 @@ Rectangle {
         Item { Layout.preferredWidth: 8 }
         IconButton {
             objectName: "playPauseButton"
+            accessibleName: Menksoft.controlName(PlayService.playing ? "pause" : "play")
             glyph: PlayService.playing ? FrameIcons.pauseCircle : FrameIcons.playCircle
             size: 50
             padding: 0
@@ -56,6 +58,7 @@ Rectangle {
         Item { Layout.preferredWidth: 8 }
         IconButton {
             objectName: "nextButton"
+            accessibleName: Menksoft.controlName("next")
             glyph: Icons.skipNext
             size: 28
             padding: 2
@@ -75,6 +78,7 @@ Rectangle {
         IconButton {
             id: volumeButton
             objectName: "volumeButton"
+            accessibleName: Menksoft.controlName("volume")
             glyph: PlayService.volume > 0 ? FrameIcons.volumeUp : FrameIcons.volumeOff
             size: 16
             color: Theme.hint
@@ -105,6 +109,7 @@ Rectangle {
         Item { Layout.preferredWidth: 10 }
         IconButton {
             objectName: "modeButton"
+            accessibleName: Menksoft.controlName("play_mode")
             glyph: bar.modeGlyph(PlayService.playMode)
             size: 16
             color: Theme.hint
@@ -114,6 +119,7 @@ Rectangle {
         IconButton {
             id: queueButton
             objectName: "queueButton"
+            accessibleName: Menksoft.controlName("queue")
             glyph: FrameIcons.queueChart
             size: 16
             color: Theme.hint

@@ -28,6 +28,7 @@ Item {
             text: FrameIcons.doubleArrow
             rotation: cover.pageShowing ? 90 : -90
             font.family: Icons.family
+            Accessible.ignored: true
             font.pixelSize: 22
             color: "white"
         }

@@ -90,6 +90,7 @@ Rectangle {
                     maxLines: 1
                     height: Math.min(naturalHeight, 150)
                     color: Theme.text
+                    CopyArea { text: parent.text }
                 }
                 MongolText {
                     objectName: "railSingerName"
@@ -98,6 +99,7 @@ Rectangle {
                     height: Math.min(naturalHeight, 150)
                     font.pixelSize: 12
                     color: Theme.hint
+                    CopyArea { text: parent.text }
                 }
             }
         }

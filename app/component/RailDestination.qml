@@ -11,6 +11,9 @@ Item {
     signal clicked()
 
     height: 48
+    Accessible.role: Accessible.Button
+    Accessible.name: Menksoft.toUnicode(destination.tooltip)
+    Accessible.onPressAction: destination.clicked()
 
     Rectangle {
         objectName: "indicator"
@@ -27,6 +30,7 @@ Item {
         anchors.centerIn: parent
         text: destination.glyph
         font.family: Icons.family
+        Accessible.ignored: true
         font.pixelSize: 24
         color: destination.selected ? Theme.primary : Theme.hint
     }

@@ -49,7 +49,8 @@ MongolListTile {
                 y: parent.height
                 entries: {
                     const e = [{ text: Strings.text("listen"), key: "listen" },
-                               { text: Strings.text("listen_next"), key: "listen_next" }]
+                               { text: Strings.text("listen_next"), key: "listen_next" },
+                               { text: Strings.text("copy"), key: "copy" }]
                     if (row.canDelete)
                         e.push({ text: Strings.text("delete"), key: "delete" })
                     return e
@@ -59,6 +60,8 @@ MongolListTile {
                         PlayService.playSong(row.record)
                     else if (key === "listen_next")
                         PlayService.insertSong(row.record)
+                    else if (key === "copy")
+                        Menksoft.copy(row.record.name)
                     else if (key === "delete")
                         row.deleteRequested()
                 }

@@ -12,6 +12,7 @@ Rectangle {
     IconButton {
         id: back
         objectName: "appBarBack"
+        accessibleName: Menksoft.controlName("back")
         visible: Router.depth > 1
         anchors.left: parent.left
         anchors.leftMargin: 8
@@ -35,6 +36,7 @@ Rectangle {
     // Elsewhere than on macOS the window buttons sit in the top right corner: step aside.
     IconButton {
         objectName: "appBarHelp"
+        accessibleName: Menksoft.controlName("help")
         anchors.right: parent.right
         anchors.rightMargin: 8 + (WindowControls.isMac ? 0 : 2)
         anchors.verticalCenter: parent.verticalCenter

@@ -15,6 +15,18 @@ Row {
         delegate: Rectangle {
             required property var modelData
             objectName: "windowButton_" + modelData.name
+            Accessible.role: Accessible.Button
+            Accessible.name: Menksoft.controlName(modelData.name === "maximize" && buttons.Window.visibility === Window.Maximized
+                                                  ? "restore" : modelData.name)
+            Accessible.onPressAction: act()
+            function act() {
+                if (modelData.name === "minimize")
+                    WindowControls.minimize(buttons)
+                else if (modelData.name === "maximize")
+                    WindowControls.toggleMaximize(buttons)
+                else
+                    WindowControls.close(buttons)
+            }
             width: 40
             height: 30
             color: area.containsMouse ? (modelData.name === "close" ? "#E81123" : Qt.rgba(0, 0, 0, 0.06)) : "transparent"
@@ -22,6 +34,7 @@ Row {
                 anchors.centerIn: parent
                 text: modelData.glyph
                 font.family: Icons.family
+                Accessible.ignored: true
                 font.pixelSize: 16
                 color: area.containsMouse && modelData.name === "close" ? "white" : Theme.hint
             }
@@ -29,14 +42,7 @@ Row {
                 id: area
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: {
-                    if (modelData.name === "minimize")
-                        WindowControls.minimize(buttons)
-                    else if (modelData.name === "maximize")
-                        WindowControls.toggleMaximize(buttons)
-                    else
-                        WindowControls.close(buttons)
-                }
+                onClicked: parent.act()
             }
         }
     }

@@ -1,6 +1,10 @@
 #include "component/mongol_text.h"
 
+#include "util/menksoft_converter.h"
+
+#include <QAccessible>
 #include <QFontMetricsF>
+#include <QQmlContext>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLine>
@@ -27,6 +31,7 @@ void MongolText::setText(const QString &text)
         return;
     m_text = text;
     relayout();
+    updateAccessibleName();
     Q_EMIT textChanged();
 }
 
@@ -50,7 +55,33 @@ void MongolText::setRuns(const QVariantList &runs)
     }
     updateLinkAcceptance();
     relayout();
+    updateAccessibleName();
     Q_EMIT runsChanged();
+}
+
+// Screen readers read standard Unicode, not the presentation code points the text is kept
+// in. The name lives on QML's own Accessible attachment, reached through the names the
+// file that made this item imports, so the item joins the accessible tree as any text does.
+void MongolText::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    QQmlContext *context = qmlContext(this);
+    if (!context)
+        return;
+    QQmlProperty name(this, QStringLiteral("Accessible.name"), context);
+    if (!name.isValid() || !name.read().toString().isEmpty())
+        return;
+    QQmlProperty role(this, QStringLiteral("Accessible.role"), context);
+    if (role.read().toInt() == QAccessible::NoRole)
+        role.write(int(QAccessible::StaticText));
+    m_accessibleName = name;
+    updateAccessibleName();
+}
+
+void MongolText::updateAccessibleName()
+{
+    if (m_accessibleName.isValid())
+        m_accessibleName.write(MenksoftConverter::toUnicode(fullText()));
 }
 
 void MongolText::setFont(const QFont &font)

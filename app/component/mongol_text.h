@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QQmlProperty>
 #include <QQuickPaintedItem>
 #include <QTextLayout>
 #include <QVariantList>
@@ -67,6 +68,7 @@ Q_SIGNALS:
     void linkActivated(const QString &action);
 
 protected:
+    void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -90,6 +92,7 @@ private:
     QString fullText() const;
     void relayout();
     void updateLinkAcceptance();
+    void updateAccessibleName();
 
     QString m_text;
     QVariantList m_runs;
@@ -104,4 +107,6 @@ private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     std::vector<Column> m_columns;
     QString m_pressedLink;
+    // The item's accessible name, kept in Unicode Mongolian unless the page named it itself.
+    QQmlProperty m_accessibleName;
 };

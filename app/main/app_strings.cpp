@@ -17,6 +17,7 @@ const QHash<QString, QString> &Strings::table()
         {QStringLiteral("open_download_folder"), QStringLiteral("\uE30F\uE26C\uE313\uE26C\uE2EE\uE302\uE26C\uE2B5 \uE30F\uE26C\uE2EC\uE289\uE285 \uE321\uE27E\uE2B5 \uE2C1\uE26C\uE281\uE326\uE27B")}, // open the download folder
         {QStringLiteral("download_again"), QStringLiteral("\uE309\uE26C\uE2DA\uE27E\uE2B5 \uE30F\uE26C\uE313\uE26C\uE2DC\uE285")}, // download again
         {QStringLiteral("delete"), QStringLiteral("\uE2CE\uE26C\uE302\uE291\uE2DC\uE28D")}, // delete
+        {QStringLiteral("copy"), QStringLiteral("\uE2CE\uE26C\uE2EC\uE292\uE2FA\uE2DC\uE28D")}, // copy
         {QStringLiteral("more"), QStringLiteral("\uE2B1\uE276\uE2BB \uE28C\uE2FA\uE26C\uE2B5")}, // more
         {QStringLiteral("system_error"), QStringLiteral("\uE266\uE2FB\uE313\uE26C\uE2E9\uE26A \uE2E1\uE26C\uE328\uE317\uE26C\uE27B")}, // system error (toast)
         {QStringLiteral("confirm"), QStringLiteral("\uE308\uE276\uE281\uE2F5\uE2A3")}, // confirm (default confirm button)

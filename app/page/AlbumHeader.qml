@@ -56,6 +56,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: header.marked ? "\ue866" : "\ue867"
                         font.family: Icons.family
+                        Accessible.ignored: true
                         font.pixelSize: 20
                         color: Theme.primary
                     }

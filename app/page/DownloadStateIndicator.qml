@@ -37,6 +37,7 @@ Item {
         anchors.centerIn: parent
         text: indicator.downloadState === DownloadState.DidDownload ? FrameIcons.checkCircle : FrameIcons.cancel
         font.family: Icons.family
+        Accessible.ignored: true
         font.pixelSize: 20
         color: indicator.downloadState === DownloadState.DidDownload ? Theme.primary : Theme.error
     }

@@ -59,6 +59,7 @@ Item {
                 anchors.centerIn: parent
                 text: Icons.lnr("E8D6")
                 font.family: Icons.family
+                Accessible.ignored: true
                 font.pixelSize: 22
                 color: Theme.textOnPrimary
             }

@@ -33,6 +33,7 @@ Item {
                 elide: true
                 font.pixelSize: 18
                 color: Theme.text
+                CopyArea { text: parent.text }
             }
             MongolText {
                 objectName: "singerResume"

@@ -1,6 +1,7 @@
 #include "main/app.h"
 #include "main/app_strings.h"
 #include "component/mongol_text.h"
+#include "util/menksoft_shaper.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -68,7 +69,11 @@ private Q_SLOTS:
     {
         const auto expected = expectedTexts();
         QCOMPARE(expected.size(), 61);
-        QCOMPARE(Strings::table().size(), 61);
+        // Plus the clipboard entry of the name menus, which the font build's table does not hold.
+        QCOMPARE(Strings::table().size(), 62);
+        // It is "qaguluqu" as the font writes it.
+        QCOMPARE(hex(Strings::get(QStringLiteral("copy"))),
+                 hex(MenksoftShaper::fromUnicode(QStringLiteral("\u182C\u1820\u182D\u1824\u182F\u182C\u1824"))));
         for (const auto &[key, text] : expected) {
             QVERIFY2(Strings::table().contains(key), qPrintable(key));
             QCOMPARE(hex(Strings::get(key)), hex(text));
