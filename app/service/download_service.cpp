@@ -110,12 +110,18 @@ void DownloadService::onInit()
         Q_EMIT downloadsChanged();
         performDownloadIfNeed();
     });
+    m_fileCheck = new QTimer(this);
+    m_fileCheck->setInterval(fileCheckIntervalMs);
+    connect(m_fileCheck, &QTimer::timeout, this, &DownloadService::checkFileDownload);
+    m_fileCheck->start();
     checkFileDownload();
 }
 
 void DownloadService::onClose()
 {
     m_closed = true;
+    if (m_fileCheck)
+        m_fileCheck->stop();
     if (m_subscription)
         m_subscription->deleteLater();
 }
@@ -333,17 +339,17 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
     }
 }
 
-QCoro::Task<> DownloadService::checkFileDownload()
+void DownloadService::checkFileDownload()
 {
-    QPointer<DownloadService> self(this);
-    while (self && !m_closed) {
-        const QList<DownloadRef> snapshot = m_downloads;
-        for (const DownloadRef &d : snapshot) {
-            if (d->state() != int(DownloadState::didDownload))
-                continue;
-            if (!fileExists(getDownloadPath(d->path(), d->ids(), d->id())))
-                setState(d, DownloadState::failed);
-        }
-        co_await QCoro::sleepFor(std::chrono::milliseconds(fileCheckIntervalMs));
+    if (m_closed) {
+        m_fileCheck->stop();
+        return;
+    }
+    const QList<DownloadRef> snapshot = m_downloads;
+    for (const DownloadRef &d : snapshot) {
+        if (d->state() != int(DownloadState::didDownload))
+            continue;
+        if (!fileExists(getDownloadPath(d->path(), d->ids(), d->id())))
+            setState(d, DownloadState::failed);
     }
 }

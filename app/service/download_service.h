@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <qcorotask.h>
@@ -66,7 +67,7 @@ private:
     void recoverInterrupted();
     QCoro::Task<> performDownloadIfNeed();
     QCoro::Task<> downloadOne(DownloadRef d);
-    QCoro::Task<> checkFileDownload();
+    void checkFileDownload();
     SongProvider *songs();
 
     ObjectDb *m_db;
@@ -78,4 +79,7 @@ private:
     bool m_running = false;
     bool m_closed = false;
     QPointer<DownloadsSubscription> m_subscription;
+    // A timer of the service's own, not a sleeping loop: a loop asleep when the service
+    // goes would never wake to end.
+    QTimer *m_fileCheck = nullptr;
 };
