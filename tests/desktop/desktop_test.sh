@@ -10,12 +10,21 @@ program="$build/bin/varuno_pc"
 source "$(dirname "$0")/lib.sh"
 start_standin
 
-# Drags with the left button from ($1, $2) by ($3, $4), in steps as a hand would.
+# Drags with the left button from ($1, $2) by ($3, $4), in steps as a hand would, resting at
+# the end before letting go (a loaded machine lags behind the pointer), then waits for the
+# window to settle.
 drag() {
   xdotool mousemove --sync "$1" "$2"; sleep 0.3
   xdotool mousedown 1; sleep 0.3
   for i in 1 2 3 4 5; do xdotool mousemove "$(($1 + $3 * i / 5))" "$(($2 + $4 * i / 5))"; sleep 0.1; done
+  sleep 0.5
   xdotool mouseup 1; sleep 1
+  local before="" now
+  for _ in $(seq 1 20); do
+    now=$(geometry_of "$win")
+    [ "$now" = "$before" ] && break
+    before="$now"; sleep 0.25
+  done
 }
 near() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 start_shown() {
