@@ -13,6 +13,8 @@
 
 #include <QCoroNetworkReply>
 #include <QLoggingCategory>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -66,6 +68,19 @@ QString BaseApiProvider::platform()
 #endif
 }
 
+namespace {
+const char *const cancelledProperty = "varunoCancelled";
+// Calls between their request going out and their end.
+int callsInFlight = 0;
+struct InFlight
+{
+    InFlight() { ++callsInFlight; }
+    ~InFlight() { --callsInFlight; }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
+}
+
 QNetworkAccessManager *BaseApiProvider::network()
 {
     static QPointer<QNetworkAccessManager> nam;
@@ -75,6 +90,28 @@ QNetworkAccessManager *BaseApiProvider::network()
         nam->setTransferTimeout(timeoutMs);
     }
     return nam;
+}
+
+void BaseApiProvider::cancelAll()
+{
+    // A call that ends may start another; a few rounds see them all off.
+    for (int round = 0; round < 4; ++round) {
+        bool any = false;
+        for (QNetworkReply *reply : network()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
+            if (reply->isFinished() || reply->property(cancelledProperty).toBool())
+                continue;
+            any = true;
+            reply->setProperty(cancelledProperty, true);
+            reply->abort();
+        }
+        if (!any)
+            break;
+        // The waiting calls resume on the event loop's next turns; let them end here.
+        QElapsedTimer clock;
+        clock.start();
+        while (callsInFlight > 0 && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 void BaseApiProvider::setSignInHook(SignInHook hook)
@@ -136,6 +173,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     qCDebug(lcApi) << "POST" << path;
     QNetworkReply *reply = network()->post(request, bytes);
+    const InFlight inFlight;
     QString refusedBecause;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, url, &refusedBecause](const QUrl &to) {
         const QUrl target = url.resolved(to);
@@ -178,6 +216,10 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     co_await watched.waitForFinished();
     limit.stop();
     reply->deleteLater();
+    if (reply->property(cancelledProperty).toBool()) {
+        answer.gateClosed = true;
+        co_return answer;
+    }
     if (!refusedBecause.isEmpty()) {
         ApiError e = ApiError::other(refusedBecause);
         e.context = path;

@@ -145,6 +145,9 @@ public:
 
     // One network manager for the GUI thread.
     static QNetworkAccessManager *network();
+    // Ends every call still waiting for its answer, quietly, as if never sent: the services
+    // are going, and a call left waiting when the program ends would never finish.
+    static void cancelAll();
     static constexpr int timeoutMs = 5000;
     static constexpr int maxRedirects = 5;
     // The largest answer read: a longer one is refused as soon as it is known to be longer.

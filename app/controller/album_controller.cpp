@@ -7,8 +7,8 @@
 #include "service/play_service.h"
 #include "util/get_util.h"
 #include "util/user_util.h"
+#include "util/owned_sleep.h"
 
-#include <QCoroTimer>
 
 AlbumController::AlbumController(QString id, Services *services, QObject *parent)
     : BaseController(parent), m_id(std::move(id)), m_services(services),
@@ -75,7 +75,7 @@ QCoro::Task<> AlbumController::toggleFavorite()
 QCoro::Task<> AlbumController::deleteMusic(QString songId)
 {
     QPointer<AlbumController> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(deleteDialogDelayMs));
+    co_await sleepWithin(this, std::chrono::milliseconds(deleteDialogDelayMs));
     if (!self)
         co_return;
     DialogOptions o;

@@ -9,10 +9,10 @@
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 
-#include <QCoroTimer>
 #include "api/providers.h"
 #include "controller/jump_bo_ext.h"
 #include "main/services.h"
+#include "util/owned_sleep.h"
 
 
 HomeController::HomeController(Services *services, QObject *parent)
@@ -43,7 +43,7 @@ void openInBrowser(const QString &address)
 QCoro::Task<> HomeController::checkUpdate()
 {
     QPointer<HomeController> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(updateCheckDelayMs));
+    co_await sleepWithin(this, std::chrono::milliseconds(updateCheckDelayMs));
     if (!self)
         co_return;
     const std::optional<VersionBo> answer = co_await provider<VersionProvider>()->checkUpdate();

@@ -9,8 +9,8 @@
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 #include "util/user_util.h"
+#include "util/owned_sleep.h"
 
-#include <QCoroTimer>
 
 MeController::MeController(QObject *parent)
     : BaseController(parent), m_entries(new RecordListModel<MeEntry>([](const MeEntry &e) { return e.key; }, this))
@@ -63,7 +63,7 @@ void MeController::show()
 QCoro::Task<> MeController::deleteAlbumIfNeed(AlbumBo album, int type)
 {
     QPointer<MeController> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(deleteDialogDelayMs));
+    co_await sleepWithin(this, std::chrono::milliseconds(deleteDialogDelayMs));
     if (!self)
         co_return;
     DialogOptions o;

@@ -1,5 +1,6 @@
 #include "main/services.h"
 
+#include "api/base_api_provider.h"
 #include "db/object_db.h"
 #include "main/app_config.h"
 #include "platform/mpv_audio_player.h"
@@ -26,6 +27,8 @@ Services::Services(ServicesConfig config, QObject *parent) : QObject(parent), m_
 
 Services::~Services()
 {
+    // Calls still on their way end now, while everything that waits for them still exists.
+    BaseApiProvider::cancelAll();
     // Reverse order: lyrics and the seek bar let go of the queue, the queue releases the
     // player (libmpv shuts down), then downloads stop and the database closes last.
     while (!m_owned.empty())

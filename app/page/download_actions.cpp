@@ -8,12 +8,13 @@
 #include "main/services.h"
 #include "platform/url_opener.h"
 
-#include <QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 #include "component/window_controls.h"
+#include "util/owned_sleep.h"
 
 DownloadActions::DownloadActions(Services *services, QObject *parent) : QObject(parent), m_services(services) {}
 
@@ -106,7 +107,10 @@ bool DownloadActions::openFolder(const QString &folder)
 
 QCoro::Task<> DownloadActions::confirmDelete(QString songId)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(deleteDialogDelayMs));
+    QPointer<DownloadActions> self(this);
+    co_await sleepWithin(this, std::chrono::milliseconds(deleteDialogDelayMs));
+    if (!self)
+        co_return;
     // "confirm" stands in the outlined place and "cancel" in the filled one.
     DialogOptions o;
     o.onConfirm = GetUtil::close();

@@ -9,8 +9,8 @@
 #include "api/providers.h"
 #include "api/song_provider.h"
 #include "util/string_util.h"
+#include "util/owned_sleep.h"
 
-#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -294,7 +294,7 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
     case FileDownloader::Outcome::ServerError:
         QFile::remove(temp);
         if (m_retryCount < 5) {
-            co_await QCoro::sleepFor(std::chrono::seconds(1));
+            co_await sleepWithin(this, std::chrono::seconds(1));
             if (!self)
                 co_return;
             const std::optional<SongDetailBo> fresh = co_await songs()->download(d->id());

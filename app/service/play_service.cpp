@@ -16,8 +16,8 @@
 #include "platform/url_opener.h"
 #include "util/user_util.h"
 #include "service/varuno_audio_handler.h"
+#include "util/owned_sleep.h"
 
-#include <QCoroTimer>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRandomGenerator>
@@ -446,7 +446,7 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         if (!self || m_currentSong.id != song.id)
             co_return;
         if (!detail) {
-            co_await QCoro::sleepFor(std::chrono::seconds(1));
+            co_await sleepWithin(this, std::chrono::seconds(1));
             if (!self || m_currentSong.id != song.id)
                 co_return;
             continue;

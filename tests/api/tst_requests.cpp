@@ -16,6 +16,7 @@
 #include "support/standin_process.h"
 #include "util/toast_util.h"
 #include "platform/url_opener.h"
+#include "util/owned_sleep.h"
 #include "util/user_util.h"
 #include "api/user_provider.h"
 
@@ -227,6 +228,54 @@ private Q_SLOTS:
         QCOMPARE(result->error->code, -1);
         QVERIFY2(clock.elapsed() >= BaseApiProvider::timeoutMs - 100, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(clock.elapsed() < BaseApiProvider::timeoutMs + 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // When the services go, calls still waiting end at once and quietly (a call left waiting
+    // when the program ends is never finished), and a pause ends with its owner.
+    void callsAndPausesEndWithTheirOwners()
+    {
+        fault(QJsonObject{{"path", "/home/homelist"}, {"delayMs", 4000}});
+        BaseApiProvider provider;
+        provider.setBaseUrl(m_standin.baseUrl());
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<std::optional<QString>> result;
+        auto call = [&]() -> QCoro::Task<> {
+            result = co_await provider.postModel<QString>(BaseApiProvider::emptyText(), QStringLiteral("/home/homelist"));
+        };
+        auto running = call();
+        QTRY_COMPARE(requests(QStringLiteral("/home/homelist")).size(), 1);
+        QVERIFY(!result);
+        BaseApiProvider::cancelAll();
+        QVERIFY(result.has_value());
+        QVERIFY(!result->has_value());
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(50);
+        QVERIFY(m_seen.toasts.isEmpty());
+        QVERIFY(m_seen.dialogs.isEmpty());
+        // Calls made afterwards go through as ever.
+        m_standin.control("faults/clear");
+        const auto after = QCoro::waitFor(provider.postResult<QString>(BaseApiProvider::emptyText(), "/home/homelist"));
+        QVERIFY(!after.error);
+
+        // A pause: woken by its owner's end, not by the clock.
+        auto owner = std::make_unique<QObject>();
+        bool woke = false;
+        auto pause = [&](QObject *o, std::chrono::milliseconds ms) -> QCoro::Task<> {
+            co_await sleepWithin(o, ms);
+            woke = true;
+        };
+        auto pausing = pause(owner.get(), std::chrono::seconds(60));
+        QTest::qWait(20);
+        QVERIFY(!woke);
+        owner.reset();
+        QVERIFY(woke);
+        // And by the clock while the owner stays.
+        QObject stays;
+        woke = false;
+        auto shortPause = pause(&stays, std::chrono::milliseconds(100));
+        QVERIFY(!woke);
+        QTRY_VERIFY_WITH_TIMEOUT(woke, 2000);
     }
 
     // A redirect to another host or port would hand it the whole call, token included: only
