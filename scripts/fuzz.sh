@@ -4,6 +4,8 @@
 # kept in <build>/artifacts/<name>/. Exits non-zero when any fuzzer reports a crash, a leak, a
 # sanitizer finding, a hang or running out of memory.
 # Usage: scripts/fuzz.sh [build folder (build-fuzz)] [seconds per fuzzer (300)] [fuzzer...]
+# FUZZ_TIMEOUT (seconds, default 30) is the wall-clock limit for one input: raise it when the
+# fuzzers share a busy machine at low priority, where a slow turn is not a slow input.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,7 +39,7 @@ for name in "${fuzzers[@]}"; do
   artifacts="$build/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
   cp -r "$seeds/." "$corpus/"
-  args=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
+  args=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$artifacts/")
   if [ -n "${dictionary[$name]:-}" ]; then
     args+=(-dict="$root/fuzz/${dictionary[$name]}")
