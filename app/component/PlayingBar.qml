@@ -96,6 +96,7 @@ Rectangle {
                 background: Rectangle { color: "white"; radius: 4; border.color: Theme.divider }
                 ThemedSlider {
                     objectName: "volumeSlider"
+                    Accessible.name: Menksoft.controlName("volume")
                     anchors.fill: parent
                     anchors.margins: 8
                     orientation: Qt.Vertical

@@ -26,6 +26,7 @@ Item {
     ThemedSlider {
         id: slider
         objectName: "seekSlider"
+        Accessible.name: Menksoft.controlName("position")
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -31,6 +31,7 @@ QString MenksoftText::controlName(const QString &key)
         {QStringLiteral("next"), QStringLiteral("\u1833\u1820\u1837\u1820\u182D\u1820\u182C\u1822")},
         {QStringLiteral("play"), QStringLiteral("\u1832\u1823\u182D\u182F\u1820\u182D\u1824\u182F\u182C\u1824")},
         {QStringLiteral("pause"), QStringLiteral("\u1835\u1823\u182D\u1830\u1823\u182D\u1820\u182C\u1824")},
+        {QStringLiteral("position"), QStringLiteral("\u182A\u1820\u1836\u1822\u1837\u1822")},
         {QStringLiteral("volume"), QStringLiteral("\u1833\u1820\u182D\u1824")},
         {QStringLiteral("play_mode"), QStringLiteral("\u182C\u1821\u182F\u182A\u1821\u1837\u1822")},
         {QStringLiteral("queue"), QStringLiteral("\u1835\u1822\u182D\u1830\u1820\u182D\u1820\u182F\u1832\u1820")},

@@ -118,7 +118,8 @@ private Q_SLOTS:
         // has words to speak.
         int texts = 0;
         for (const Node &n : nodes) {
-            if (n.role == QStringLiteral("push button") || n.role == QStringLiteral("list item"))
+            if (n.role == QStringLiteral("push button") || n.role == QStringLiteral("list item")
+                || n.role == QStringLiteral("slider"))
                 QVERIFY2(MenksoftShaper::hasUnicodeMongolian(n.name), qPrintable(n.role + u' ' + n.name));
             for (QChar c : n.name)
                 QVERIFY2(!MenksoftConverter::isMenksoft(c), qPrintable(n.role + u' ' + n.name));
