@@ -27,16 +27,9 @@ Rectangle {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: mouse => {
-            if (mouse.button === Qt.RightButton)
-                copyMenu.openAt(mouse.x, mouse.y)
-            else
-                tile.clicked()
-        }
+        onClicked: tile.clicked()
     }
-    CopyMenu {
-        id: copyMenu
+    CopyArea {
         text: tile.title
     }
     Column {
