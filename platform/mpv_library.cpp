@@ -12,6 +12,9 @@ const MpvApi *load()
 {
     static QLibrary library;
     static MpvApi api;
+    // Never unloaded: Qt unloads libraries at exit, while libmpv's own threads may still be
+    // winding down, and memory checkers can then no longer tell whose memory is left.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
     // The current soname first, then the older one, then whatever the system calls libmpv.
     for (int version : {2, 1, -1}) {
         library.setFileNameAndVersion(QStringLiteral("mpv"), version);

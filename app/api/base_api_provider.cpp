@@ -70,15 +70,23 @@ QString BaseApiProvider::platform()
 
 namespace {
 const char *const cancelledProperty = "varunoCancelled";
-// Calls between their request going out and their end.
+// Transfers between their request going out and their end.
 int callsInFlight = 0;
-struct InFlight
+}
+
+BaseApiProvider::InFlight::InFlight()
 {
-    InFlight() { ++callsInFlight; }
-    ~InFlight() { --callsInFlight; }
-    InFlight(const InFlight &) = delete;
-    InFlight &operator=(const InFlight &) = delete;
-};
+    ++callsInFlight;
+}
+
+BaseApiProvider::InFlight::~InFlight()
+{
+    --callsInFlight;
+}
+
+bool BaseApiProvider::wasCancelled(const QNetworkReply *reply)
+{
+    return reply->property(cancelledProperty).toBool();
 }
 
 QNetworkAccessManager *BaseApiProvider::network()
@@ -216,7 +224,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     co_await watched.waitForFinished();
     limit.stop();
     reply->deleteLater();
-    if (reply->property(cancelledProperty).toBool()) {
+    if (wasCancelled(reply)) {
         answer.gateClosed = true;
         co_return answer;
     }

@@ -15,6 +15,7 @@
 #include <qcorotask.h>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The outcome of a call that passes its errors on: a value, an error, or neither when the
 // sign-in gate stopped the call before anything was sent.
@@ -148,6 +149,16 @@ public:
     // Ends every call still waiting for its answer, quietly, as if never sent: the services
     // are going, and a call left waiting when the program ends would never finish.
     static void cancelAll();
+    // Whether cancelAll ended this transfer.
+    static bool wasCancelled(const QNetworkReply *reply);
+    // Held by every transfer on network() while it waits, so cancelAll can see it end.
+    struct InFlight
+    {
+        InFlight();
+        ~InFlight();
+        InFlight(const InFlight &) = delete;
+        InFlight &operator=(const InFlight &) = delete;
+    };
     static constexpr int timeoutMs = 5000;
     static constexpr int maxRedirects = 5;
     // The largest answer read: a longer one is refused as soon as it is known to be longer.

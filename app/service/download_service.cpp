@@ -291,6 +291,13 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         co_return;
 
     switch (outcome.kind) {
+    case FileDownloader::Outcome::Cancelled:
+        // The program is ending: the song waits in line for the next start instead of
+        // counting as failed, and no other transfer begins.
+        QFile::remove(temp);
+        m_closed = true;
+        setState(d, DownloadState::willDownload);
+        co_return;
     case FileDownloader::Outcome::ServerError:
         QFile::remove(temp);
         if (m_retryCount < 5) {

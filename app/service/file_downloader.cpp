@@ -1,5 +1,7 @@
 #include "service/file_downloader.h"
 
+#include "api/base_api_provider.h"
+
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
@@ -65,6 +67,7 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
         windowStart = *received;
     });
     floor.start();
+    const BaseApiProvider::InFlight inFlight;
     auto watched = qCoro(reply);
     co_await watched.waitForFinished();
     floor.stop();
@@ -77,6 +80,11 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
 #endif
     file->close();
 
+    if (BaseApiProvider::wasCancelled(reply)) {
+        out.kind = Outcome::Cancelled;
+        out.message = QStringLiteral("the program is ending");
+        co_return out;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = status.isValid() ? status.toInt() : -1;
     if (!writeFailed->isEmpty() || !flushed) {

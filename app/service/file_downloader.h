@@ -14,7 +14,8 @@ class FileDownloader
 public:
     struct Outcome
     {
-        enum Kind { Completed, ServerError, TransferError, FileError };
+        // Cancelled: the program is ending (BaseApiProvider::cancelAll), nothing went wrong.
+        enum Kind { Completed, ServerError, TransferError, FileError, Cancelled };
         Kind kind = TransferError;
         int status = -1; // the HTTP status, -1 when none came
         QString message;

@@ -236,7 +236,8 @@ int main(int argc, char *argv[])
     view->hide();
     growth("hidden");
     view->show();
-    QTest::qWaitForWindowExposed(view.get());
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        qWarning("the window was not shown again; the click figures below are taken hidden");
 
     // A click until the first position report, with the now-playing page closed and open
     // (lyrics following, cover loading).

@@ -1,4 +1,5 @@
 #include "api/album_provider.h"
+#include "api/base_api_provider.h"
 #include "main/app_config.h"
 #include "support/memory_credential_store.h"
 #include "service/download_service.h"
@@ -250,6 +251,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1008"), 10000);
         QVERIFY(QFileInfo(path).size() > 4);
         QVERIFY(leftovers().isEmpty());
+    }
+
+    // The program ending mid-transfer is no failure: the song is back in line, the one behind
+    // it does not start, and the next start fetches both.
+    void aDownloadCutOffByTheEndWaitsForTheNextStart()
+    {
+        startService();
+        fault({{"path", "/content/*"}, {"delayMs", 1200}, {"times", 1}});
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1009")));
+        QTRY_COMPARE(stateOf("1009"), int(DownloadState::downloading));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
+        BaseApiProvider::cancelAll();
+        QCOMPARE(stateOf("1009"), int(DownloadState::willDownload));
+        QTest::qWait(300);
+        QCOMPARE(stateOf("1010"), int(DownloadState::willDownload));
+        QVERIFY(leftovers().isEmpty());
+        startService();
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1009") && m_service->isDownload("1010"), 15000);
     }
 
     // A content server that sends a byte now and then never trips the transfer timeout; the
