@@ -104,22 +104,27 @@ void BaseApiProvider::cancelAll()
 {
     // A call that ends may start another; a few rounds see them all off.
     for (int round = 0; round < 4; ++round) {
-        bool any = false;
+        int ended = 0;
         for (QNetworkReply *reply : network()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
             if (reply->isFinished() || reply->property(cancelledProperty).toBool())
                 continue;
-            any = true;
+            ++ended;
             reply->setProperty(cancelledProperty, true);
             reply->abort();
         }
-        if (!any)
-            break;
-        // The waiting calls resume on the event loop's next turns; let them end here.
+        if (ended > 0 || callsInFlight > 0)
+            qCDebug(lcApi) << "ending" << ended << "transfers," << callsInFlight << "calls waiting";
+        // The waiting calls (also those whose answer came but that have not run on yet)
+        // resume on the event loop's next turns; let them end here.
         QElapsedTimer clock;
         clock.start();
         while (callsInFlight > 0 && clock.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (ended == 0)
+            break;
     }
+    if (callsInFlight > 0)
+        qCWarning(lcApi) << callsInFlight << "calls did not end with the services";
 }
 
 void BaseApiProvider::setSignInHook(SignInHook hook)

@@ -32,6 +32,7 @@ start_shown() {
   win=$(window_of "$pid")
   [ -n "$win" ] || fail "no window ($1)"
   wait_for_log 'start-up: windowShown' 20 "$work/$1.log" || fail "start-up did not finish ($1)"
+  wait_idle "$pid" || echo "note: the program was still busy 15 s after start ($1)"
   sleep 0.5
 }
 close_window() {

@@ -74,6 +74,22 @@ wait_for_log() {
   return 1
 }
 
+# Waits up to $2 s (default 15) until process $1 has used under a fifth of a processor for a
+# quarter of a second: a window still loading its first page handles the pointer late, and a
+# drag it notices after the button is up does nothing.
+wait_idle() {
+  local pid="$1" limit="${2:-15}" tick before now
+  tick=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 1
+  for _ in $(seq 1 $((limit * 4))); do
+    sleep 0.25
+    now=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 1
+    [ $(((now - before) * 20)) -le "$tick" ] && return 0
+    before=$now
+  done
+  return 1
+}
+
 # Waits up to $2 s for process $1 to end; its status in $status.
 wait_exit() {
   for _ in $(seq 1 $(($2 * 10))); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
