@@ -66,7 +66,7 @@ void App::loadFonts()
     if (loaded)
         return;
     loaded = true;
-    for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf"}) {
+    for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf", ":/fonts/VarunoIcons.ttf"}) {
         // The fonts are stored uncompressed in the program: handing their bytes over in place
         // keeps one copy in memory rather than a second one read from the resource.
         const QResource resource(QString::fromLatin1(file));
