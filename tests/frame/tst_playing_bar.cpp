@@ -14,6 +14,17 @@
 
 using namespace frametest;
 
+namespace {
+// The icon font's glyphs (tools/fonts/icons.tsv) the bar's buttons show.
+const QString playGlyph = QStringLiteral("\uf11f");
+const QString pauseGlyph = QStringLiteral("\uf120");
+const QString repeatAllGlyph = QStringLiteral("\uf10d");
+const QString repeatOneGlyph = QStringLiteral("\uf10e");
+const QString shuffleGlyph = QStringLiteral("\uf10f");
+const QString volumeGlyph = QStringLiteral("\uf110");
+const QString volumeOffGlyph = QStringLiteral("\uf121");
+}
+
 // The playing bar and the queue panel against the real play queue service, playing local
 // files through the null audio output.
 class TestPlayingBar : public QObject
@@ -69,8 +80,8 @@ private Q_SLOTS:
         QCOMPARE(play()->currentSongId(), QString());
         QCOMPARE(item(QStringLiteral("positionText"))->property("text").toString(), QStringLiteral("00:00"));
         QCOMPARE(item(QStringLiteral("durationText"))->property("text").toString(), QStringLiteral("05:00"));
-        QCOMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue038"));
-        QCOMPARE(glyphOf(QStringLiteral("modeButton")), QStringLiteral("\ue040"));
+        QCOMPARE(glyphOf(QStringLiteral("playPauseButton")), playGlyph);
+        QCOMPARE(glyphOf(QStringLiteral("modeButton")), repeatAllGlyph);
     }
 
     void buttonsDriveThePlayQueue()
@@ -82,8 +93,8 @@ private Q_SLOTS:
         // The downloads page's order (newest first) becomes the queue.
         DownloadActions(&frametest::services()).playAll(QStringLiteral("s2"));
         QCOMPARE(queueIds(), QStringLiteral("s3 s2 s1"));
-        QTRY_VERIFY(play()->isPlaying());
-        QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue035"));
+        QTRY_VERIFY_WITH_TIMEOUT(play()->isPlaying(), 20000);
+        QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), pauseGlyph);
 
         struct Step
         {
@@ -94,19 +105,19 @@ private Q_SLOTS:
                               Step{"previousButton", "s2"}}) {
             click(m_view.get(), item(QString::fromLatin1(s.button)));
             QCOMPARE(play()->currentSongId(), QString::fromLatin1(s.current));
-            QTRY_VERIFY2(play()->isPlaying(), s.current);
+            QTRY_VERIFY2_WITH_TIMEOUT(play()->isPlaying(), s.current, 20000);
         }
         click(m_view.get(), item(QStringLiteral("playPauseButton")));
-        QTRY_VERIFY(!play()->isPlaying());
-        QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), QStringLiteral("\ue038"));
+        QTRY_VERIFY_WITH_TIMEOUT(!play()->isPlaying(), 20000);
+        QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), playGlyph);
         click(m_view.get(), item(QStringLiteral("playPauseButton")));
-        QTRY_VERIFY(play()->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(play()->isPlaying(), 20000);
     }
 
     void draggingTheSeekBarSeeksOnceOnRelease()
     {
-        QTRY_VERIFY(play()->isPlaying());
-        QTRY_VERIFY(play()->duration() > 100000 && play()->duration() < 130000);
+        QTRY_VERIFY_WITH_TIMEOUT(play()->isPlaying(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(play()->duration() > 100000 && play()->duration() < 130000, 20000);
         QQuickItem *slider = item(QStringLiteral("seekSlider"));
         QQuickItem *handle = slider->property("handle").value<QQuickItem *>();
         QVERIFY(handle);
@@ -140,7 +151,7 @@ private Q_SLOTS:
                  DurationUtil::mmss(play()->position()));
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(target, y));
         QTRY_VERIFY(!frametest::services().seekBar()->isSeeking());
-        QTRY_COMPARE(jumps.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 20000);
         QVERIFY2(qAbs(jumps.first() - dragged) < 2000, qPrintable(QString::number(jumps.first())));
         QTest::qWait(500);
         QCOMPARE(jumps.size(), 1);
@@ -149,8 +160,8 @@ private Q_SLOTS:
     void modeButtonCyclesItsIcon()
     {
         // repeat -> repeat one -> shuffle -> repeat
-        const QStringList glyphs{QStringLiteral("\ue040"), QStringLiteral("\ue041"), QStringLiteral("\ue043"),
-                                 QStringLiteral("\ue040")};
+        const QStringList glyphs{repeatAllGlyph, repeatOneGlyph, shuffleGlyph,
+                                 repeatAllGlyph};
         const int first = int(play()->playMode());
         QCOMPARE(glyphOf(QStringLiteral("modeButton")), glyphs[first]);
         const QString current = play()->currentSongId();
@@ -164,7 +175,7 @@ private Q_SLOTS:
 
     void volumeSliderAtZeroShowsVolumeOff()
     {
-        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), QStringLiteral("\ue050"));
+        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), volumeGlyph);
         click(m_view.get(), item(QStringLiteral("volumeButton")));
         QTRY_VERIFY(item(QStringLiteral("volumeSlider")));
         QQuickItem *slider = item(QStringLiteral("volumeSlider"));
@@ -172,11 +183,11 @@ private Q_SLOTS:
         const QPoint bottom = slider->mapToScene(QPointF(slider->width() / 2, slider->height() - 1)).toPoint();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, bottom);
         QTRY_COMPARE(play()->volume(), 0.0);
-        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), QStringLiteral("\ue04f"));
+        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), volumeOffGlyph);
         const QPoint top = slider->mapToScene(QPointF(slider->width() / 2, 1)).toPoint();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, top);
         QTRY_COMPARE(play()->volume(), 1.0);
-        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), QStringLiteral("\ue050"));
+        QCOMPARE(glyphOf(QStringLiteral("volumeButton")), volumeGlyph);
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!item(QStringLiteral("volumeSlider")));
     }

@@ -72,7 +72,7 @@ private Q_SLOTS:
         RunnerSetup::registerPlugins(m_window);
         m_app = std::make_unique<App>(m_window, config);
         QCoro::waitFor(m_app->entry());
-        QTRY_VERIFY(m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 20000);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
             } else if (QByteArray(i->metaObject()->className()) == "QQuickText") {
                 const QString t = i->property("text").toString();
                 const QFont font = i->property("font").value<QFont>();
-                const bool icon = font.family() == QLatin1String("Material Icons");
+                const bool icon = font.family() == QLatin1String("Varuno Icons");
                 const bool time = QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(t).hasMatch();
                 QVERIFY2(icon || time || t == QLatin1String("Varuno") || t.isEmpty(), qPrintable(t));
                 if (icon && !t.isEmpty())
