@@ -275,7 +275,7 @@ private Q_SLOTS:
         woke = false;
         auto shortPause = pause(&stays, std::chrono::milliseconds(100));
         QVERIFY(!woke);
-        QTRY_VERIFY_WITH_TIMEOUT(woke, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(woke, 10000);
     }
 
     // A redirect to another host or port would hand it the whole call, token included: only

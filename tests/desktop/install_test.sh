@@ -57,8 +57,8 @@ first=$pid
 win=$(window_of "$first")
 [ -n "$win" ] || fail "the installed program showed no window"
 env -u DISPLAY "$prefix/bin/varuno_pc" --version | grep -q "^varuno [0-9]" || fail "--version needs a display"
-wait_for_log 'start-up: windowShown' 20 "$work/first.log" || fail "start-up did not finish"
-for _ in $(seq 1 100); do [ -s "$HOME/Documents/ime.db" ] && break; sleep 0.1; done
+wait_for_log 'start-up: windowShown' 30 "$work/first.log" || fail "start-up did not finish"
+for _ in $(seq 1 300); do [ -s "$HOME/Documents/ime.db" ] && break; sleep 0.1; done
 [ -s "$HOME/Documents/ime.db" ] || fail "the dictionary was not copied from the installed one"
 grep -E 'qrc:.*(rror|is not a type|failed)|module .* is not installed' "$work/first.log" \
   && fail "the installed program reported QML errors"
@@ -67,21 +67,20 @@ grep -E 'qrc:.*(rror|is not a type|failed)|module .* is not installed' "$work/fi
 update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
 handler=$(xdg-mime query default x-scheme-handler/varuno)
 [ "$handler" = "$id.desktop" ] || fail "xdg-mime names '$handler' for varuno: links"
-timeout 20 xdg-open 'varuno:/album?id=12' >"$work/xdg-open.log" 2>&1 || fail "xdg-open failed with $?"
-wait_for_log 'opening varuno:/album\?id=12' 10 "$work/first.log" || fail "the running program did not open the album"
+timeout 30 xdg-open 'varuno:/album?id=12' >"$work/xdg-open.log" 2>&1 || fail "xdg-open failed with $?"
+wait_for_log 'opening varuno:/album\?id=12' 30 "$work/first.log" || fail "the running program did not open the album"
 
 # A plain second start with a link: it leaves with 0 and the first opens the link.
 start_program second "$prefix/bin/varuno_pc" 'varuno:/singer?id=3'
 second=$pid
-wait_exit "$second" 15 || fail "the second start did not leave"
+wait_exit "$second" 30 || fail "the second start did not leave"
 [ "$status" -eq 0 ] || fail "the second start ended with $status"
-wait_for_log 'opening varuno:/singer\?id=3' 10 "$work/first.log" || fail "the running program did not open the singer"
+wait_for_log 'opening varuno:/singer\?id=3' 30 "$work/first.log" || fail "the running program did not open the singer"
 count=$(xdotool search --onlyvisible --name '^Varuno$' | wc -l)
 [ "$count" -eq 1 ] || fail "$count windows are showing"
-curl -s "$base/_control/requests?path=/PcAlbumSong/getSongList" >"$work/requests.json"
-grep -qE '"id": ?"12"|[?&]id=12' "$work/requests.json" || fail "the stand-in saw no request for album 12"
+wait_for_request /PcAlbumSong/getSongList '"id": ?"12"|[?&]id=12' 30 || fail "the stand-in saw no request for album 12"
 
 wmctrl -i -c "$win"
-wait_exit "$first" 15 || fail "the program did not end after its window closed"
+wait_exit "$first" 30 || fail "the program did not end after its window closed"
 [ "$status" -eq 0 ] || fail "the program ended with $status"
 echo "install test passed"

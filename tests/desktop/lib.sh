@@ -74,6 +74,27 @@ wait_for_log() {
   return 1
 }
 
+# Waits up to $3 s (default 20) until the stand-in has recorded a request to path $1 whose
+# record matches $2 (grep -E); the records are left in $work/requests.json.
+wait_for_request() {
+  local path="$1" pattern="$2" end=$((SECONDS + ${3:-20}))
+  until curl -s --max-time 5 "$base/_control/requests?path=$path" >"$work/requests.json" 2>/dev/null \
+      && grep -qE "$pattern" "$work/requests.json"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+
+# Waits up to $1 s until the command after it succeeds.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+
 # Waits up to $2 s (default 15) until process $1 has used under a fifth of a processor for a
 # quarter of a second: a window still loading its first page handles the pointer late, and a
 # drag it notices after the button is up does nothing.

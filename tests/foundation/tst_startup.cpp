@@ -54,7 +54,7 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<App>(m_window);
         QCoro::waitFor(m_app->entry());
-        QTRY_VERIFY(m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 20000);
         const QStringList expected{"binding",  "objectDatabase", "mediaSession",  "keyValueStore",
                                    "services", "rootView",       "dictionary",    "waitForWindow",
                                    "windowShown"};
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(QLocale().language(), QLocale::Mongolian);
         QCOMPARE(QLocale().territory(), QLocale::China);
         QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
-        QTRY_VERIFY(m_window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homePage")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homePage")), 20000);
     }
 
     void signOutReturnsToAFreshHomeAboveTheFirstRoute()

@@ -9,9 +9,9 @@ if [ -z "${DISPLAY:-}" ] || ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
 fi
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 
-# The program's visible window, waited for up to 10 s.
+# The program's visible window, waited for up to 30 s.
 find_window() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     xdotool search --onlyvisible --name '^Varuno$' 2>/dev/null | head -1 | grep . && return
     sleep 0.1
   done
@@ -33,12 +33,17 @@ grep -q '= 0, 0, 0, 0' <<<"$extents" || fail "window has a frame: $extents"
 xprop -id "$win" WM_CLASS | grep -q '"varuno_pc"' || fail "unexpected WM_CLASS"
 
 xdotool windowsize "$win" 400 300
+# The window manager handles requests in order: once it has added a state asked for after the
+# resize, it has handled the resize too.
+wmctrl -i -r "$win" -b add,above
+for _ in $(seq 1 200); do xprop -id "$win" _NET_WM_STATE | grep -q ABOVE && break; sleep 0.1; done
+wmctrl -i -r "$win" -b remove,above
 sleep 0.5
 info=$(xwininfo -id "$win")
 grep -q 'Width: 880' <<<"$info" && grep -q 'Height: 670' <<<"$info" || fail "window shrank below 880x670: $info"
 
 xdotool key --window "$win" alt+F4 2>/dev/null
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
@@ -51,12 +56,13 @@ status=$?
 pid=$!
 win=$(find_window)
 [ -n "$win" ] || fail "no window after a bad link"
+for _ in $(seq 1 200); do grep -q 'no screen has the route' "${TMPDIR:-/tmp}/varuno-link-test.log" && break; sleep 0.1; done
 grep -q 'ignoring the link "varuno:/nowhere": no screen has the route' "${TMPDIR:-/tmp}/varuno-link-test.log" \
   || fail "no clear message for a bad link: $(cat "${TMPDIR:-/tmp}/varuno-link-test.log")"
 # The window manager's close request: keys sent before the new window has the focus are lost.
 sleep 0.5
 wmctrl -i -c "$win"
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

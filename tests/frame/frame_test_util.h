@@ -164,7 +164,15 @@ inline void screenshot(QQuickWindow *window, const QString &name)
         }
         return true;
     };
+    auto faded = [window] {
+        for (QQuickItem *p : findAll(window->contentItem(), QStringLiteral("tesmarPicture"))) {
+            if (p->isVisible() && p->property("status").toInt() == 1 /* Ready */ && p->opacity() < 1)
+                return false;
+        }
+        return true;
+    };
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(faded(), 15000);
     QTest::qWait(700);
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     QVERIFY(window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));

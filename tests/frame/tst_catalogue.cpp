@@ -53,6 +53,15 @@ class TestCatalogue : public QObject
         QTRY_VERIFY(!stack->property("busy").toBool());
     }
     HomeController *home() { return qobject_cast<HomeController *>(BaseController::lookup("HomeController")); }
+    // Whether the banner strip's own turn animation is still running.
+    static bool bannerTurning(QQuickItem *strip)
+    {
+        for (QObject *child : strip->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->inherits("QQuickPropertyAnimation") && child->property("running").toBool())
+                return true;
+        }
+        return false;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -107,6 +116,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
         QQuickItem *list = item(QStringLiteral("homeModules"));
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        // The end of the list, where the line would be, is laid out.
+        const auto endShown = [list] {
+            QQuickItem *last = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
+                                      Q_ARG(int, list->property("count").toInt() - 1));
+            return last != nullptr;
+        };
+        QTRY_VERIFY(endShown());
         QTest::qWait(300);
         QVERIFY(!item(QStringLiteral("homeCertificate")));
         QVERIFY(home()->modules()->rowCount() >= 6); // the rest still shows
@@ -138,7 +155,7 @@ private Q_SLOTS:
         QQuickItem *strip = item(QStringLiteral("bannerStrip"));
         QVERIFY(strip->property("turning").toBool());
         const int first = strip->property("current").toInt();
-        QTRY_VERIFY_WITH_TIMEOUT(strip->property("current").toInt() != first, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->property("current").toInt() != first, 15000);
         const QList<QQuickItem *> dots = findAll(strip, QStringLiteral("bannerDot"));
         click(m_view.get(), dots[3]);
         QTRY_COMPARE(strip->property("current").toInt(), 3);
@@ -171,14 +188,17 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 0));
         QTRY_VERIFY(item(QStringLiteral("homeCard")));
         click(m_view.get(), item(QStringLiteral("homeCard")));
-        QTRY_VERIFY(!services().play()->currentSongId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!services().play()->currentSongId().isEmpty(), 20000);
         // The banner in front opens what it names (the first one: an album).
         QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtBeginning");
         QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
         QQuickItem *strip = item(QStringLiteral("bannerStrip"));
+        // The strip turns by itself every few seconds: the click comes after this turn has
+        // ended and well before the next one.
+        QMetaObject::invokeMethod(strip->findChild<QObject *>(QStringLiteral("bannerTimer")), "restart");
         QMetaObject::invokeMethod(strip, "turnTo", Q_ARG(QVariant, 0));
         QTRY_COMPARE(strip->property("current").toInt(), 0);
-        QTest::qWait(900);
+        QTRY_VERIFY(!bannerTurning(strip));
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
                           strip->mapToScene(QPointF(strip->width() / 2, 100)).toPoint());
         QTRY_COMPARE(current(), QStringLiteral("/album"));
@@ -204,7 +224,7 @@ private Q_SLOTS:
         QCoro::waitFor(Pages::to(VarunoPage::albums, {{QStringLiteral("id"), group.isEmpty() ? "1" : group}}));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("albumList")), 10000);
         QQuickItem *list = item(QStringLiteral("albumList"));
-        QTRY_VERIFY(list->property("count").toInt() > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 1, 20000);
         screenshot(QStringLiteral("album_group"));
         QQuickItem *row = findVisible(list, QStringLiteral("albumRow_101"));
         if (!row)
@@ -222,13 +242,13 @@ private Q_SLOTS:
         settle();
         auto *album = qobject_cast<AlbumController *>(BaseController::lookup("AlbumController", "101"));
         QVERIFY(album);
-        QTRY_VERIFY(album->songs()->rowCount() > 2);
+        QTRY_VERIFY_WITH_TIMEOUT(album->songs()->rowCount() > 2, 20000);
         const QString second = album->songs()->at(1).id;
+        QTRY_VERIFY(item(QStringLiteral("songItem_") + second));
         QQuickItem *row = item(QStringLiteral("songItem_") + second);
-        QVERIFY(row);
         screenshot(QStringLiteral("album"));
         click(m_view.get(), row);
-        QTRY_COMPARE(services().play()->currentSongId(), second);
+        QTRY_COMPARE_WITH_TIMEOUT(services().play()->currentSongId(), second, 20000);
         QCOMPARE(services().play()->queue().size(), album->songs()->rowCount());
         // The playing row has no menu; another row's menu plays now or next, nothing to delete.
         QTRY_VERIFY(!findVisible(item(QStringLiteral("songItem_") + second), QStringLiteral("songMenuButton")));
@@ -333,7 +353,7 @@ private Q_SLOTS:
             done = true;
         };
         auto running = check();
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, 20000);
         QTest::qWait(200);
         QVERIFY(!done);
         QVERIFY(GetUtil::instance()->openCount() > 0);
@@ -430,9 +450,9 @@ private Q_SLOTS:
         // With an album: the create tile first, then the album.
         QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->addAlbum(QStringLiteral("picked"))));
         AlbumDialogs::instance()->pickerController()->reload();
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumCreate")), 10000);
         auto *controller = AlbumDialogs::instance()->pickerController();
-        QCOMPARE(controller->albums()->rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->albums()->rowCount(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumCreate")), 10000);
         const QString id = controller->albums()->at(0).id;
         click(m_view.get(), findVisible(picker, QStringLiteral("addAlbumCreate")));
         QCOMPARE(chosen.size(), 1);

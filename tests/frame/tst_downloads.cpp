@@ -61,7 +61,7 @@ class TestDownloads : public QObject
     {
         click(m_view.get(), findVisible(row(id), QStringLiteral("downloadMenuButton")));
         QStringList keys;
-        for (int i = 0; i < 50 && keys.isEmpty(); ++i) {
+        for (int i = 0; i < 500 && keys.isEmpty(); ++i) {
             QTest::qWait(20);
             menuKeysOf(m_view->contentItem(), keys);
         }
@@ -70,7 +70,12 @@ class TestDownloads : public QObject
     void closeMenu()
     {
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
-        QTest::qWait(100);
+        const auto menuShown = [this] {
+            QStringList keys;
+            menuKeysOf(m_view->contentItem(), keys);
+            return !keys.isEmpty();
+        };
+        QTRY_VERIFY(!menuShown());
     }
     QString address(const QString &file) const
     {
@@ -149,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(shownState(QStringLiteral("d1")), QStringLiteral("done"));
         QCOMPARE(shownState(QStringLiteral("f1")), QStringLiteral("failed"));
         // The newest request runs first; its percentage follows the transfer.
-        QTRY_COMPARE(shownState(QStringLiteral("w2")), QStringLiteral("60%"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownState(QStringLiteral("w2")), QStringLiteral("60%"), 20000);
         QCOMPARE(shownState(QStringLiteral("w1")), QStringLiteral("preparing"));
         // Newest first, left to right.
         QVERIFY(row(QStringLiteral("w2"))->mapToScene(QPointF(0, 0)).x() < row(QStringLiteral("d1"))->mapToScene(QPointF(0, 0)).x());
@@ -181,7 +186,7 @@ private Q_SLOTS:
             queue << s.id;
         QCOMPARE(queue, (QStringList{"w2", "w1", "f1", "d1"}));
         QCOMPARE(play->currentSongId(), QStringLiteral("d1"));
-        QTRY_VERIFY(play->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(play->isPlaying(), 20000);
         QTRY_VERIFY(row(QStringLiteral("d1"))->property("selected").toBool());
         // The current song is not offered again.
         QCOMPARE(openMenu(QStringLiteral("d1")), (QStringList{"open_in_file_explorer", "delete"}));

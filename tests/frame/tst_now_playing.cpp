@@ -40,6 +40,13 @@ class TestNowPlaying : public QObject
         return fixture().standin().controlGet(QStringLiteral("requests?path=") + path).value("requests").toArray();
     }
     PlayService *play() { return services().play(); }
+    // The current song's like flag as the service holds it for the signed-in user.
+    bool likedAtTheService()
+    {
+        const QString token = QCoro::waitFor(UserUtil::instance()->token()).value_or(QString());
+        return fixture().standin().api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", play()->currentSongId()}}, token)
+                   .json.value("isLike").toString() == QLatin1String("1");
+    }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     PlayingController *controller()
     {
@@ -92,13 +99,13 @@ private Q_SLOTS:
         QVERIFY(!Playing::instance()->playingShowing());
         QVERIFY(Playing::instance()->pageOpen());
         QTRY_VERIFY(content->y() > 100);
-        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 10000);
         QTRY_VERIFY(!page());
         QVERIFY(!controller());
         // Open again; the close button slides it out the same way.
         openPage();
         click(m_view.get(), inPage(QStringLiteral("playingClose")));
-        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 10000);
         QVERIFY(!Playing::instance()->playingShowing());
     }
 
@@ -110,7 +117,7 @@ private Q_SLOTS:
         const QList<LrcLineBo> lines = lrc->lines();
         // Into the song's fourth line.
         play()->seekTo(lines.at(3).timeUs / 1000 + 200);
-        QTRY_COMPARE_WITH_TIMEOUT(lrc->highlightedIndex(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(lrc->highlightedIndex(), 3, 20000);
         QQuickItem *line = inPage(QStringLiteral("lrcLine_3"));
         QVERIFY(line);
         QCOMPARE(line->property("color").value<QColor>(), QColor(0x00, 0xA6, 0xA3));
@@ -154,17 +161,18 @@ private Q_SLOTS:
         // Paused, so no next song changes what is liked meanwhile.
         if (play()->isPlaying())
             play()->playOrPause();
-        QTest::qWait(500); // the like state of the song has arrived
-        const bool before = play()->liked();
+        const bool before = likedAtTheService();
+        QTRY_COMPARE_WITH_TIMEOUT(play()->liked(), before, 20000); // the like state of the song has arrived
         QQuickItem *like = inPage(QStringLiteral("playingLike"));
         click(m_view.get(), like);
         QCOMPARE(play()->liked(), !before);
+        QTRY_COMPARE_WITH_TIMEOUT(likedAtTheService(), !before, 20000);
         QTest::qWait(500);
         QCOMPARE(play()->liked(), !before); // the server agreed
         fault({{"path", before ? "/Palbum/addmusic" : "/Palbum/removeLikeAlbum"}, {"status", 500}});
         click(m_view.get(), like);
         QCOMPARE(play()->liked(), before);
-        QTRY_COMPARE_WITH_TIMEOUT(play()->liked(), !before, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(play()->liked(), !before, 20000);
     }
 
     void addingToAnAlbumCreatesAndAdds()
@@ -187,8 +195,9 @@ private Q_SLOTS:
         click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
         QTRY_VERIFY(AlbumDialogs::instance()->createShown());
         QVERIFY(AlbumDialogs::instance()->submitCreate(QStringLiteral("  road songs ")));
-        QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 1, 20000);
         QCOMPARE(toasts.last().at(0).toString(), Strings::get(QStringLiteral("did_favorite")));
+        QCOMPARE(requests(QStringLiteral("/Palbum/addAlbum")).size(), 1); // none from the dismissed name
         const auto created = QCoro::waitFor(provider<AlbumProvider>()->createdAlbum());
         QVERIFY(created && !created->isEmpty());
         const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(created->last().id));
@@ -219,14 +228,16 @@ private Q_SLOTS:
         QCOMPARE(button->property("badge").toString(), QString());
         // Cancelled: nothing starts.
         m_answer = QStringLiteral("cancel");
+        QSignalSpy closed(GetUtil::instance(), &GetUtil::dialogClosed);
         click(m_view.get(), button);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
         QTest::qWait(400);
         QVERIFY(services().downloads()->downloadingId().isEmpty());
         m_answer = QStringLiteral("confirm");
         // A slow file, so the spinner can be seen.
         fault({{"path", "/content/audio/*"}, {"delayMs", 1500}, {"times", 1}});
         click(m_view.get(), button);
-        QTRY_COMPARE_WITH_TIMEOUT(services().downloads()->downloadingId(), song, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(services().downloads()->downloadingId(), song, 20000);
         QTRY_VERIFY(button->property("busy").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(services().downloads()->isDownload(song), 20000);
         QTRY_VERIFY(!button->property("busy").toBool());

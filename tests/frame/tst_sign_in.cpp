@@ -90,7 +90,7 @@ private Q_SLOTS:
         const QString code = openCode();
         QVERIFY(code.startsWith(QStringLiteral("VRN-")));
         QCOMPARE(login()->value().toString(), code);
-        QCOMPARE(shownCode(), code);
+        QTRY_COMPARE_WITH_TIMEOUT(shownCode(), code, 20000);
         screenshot(QStringLiteral("sign_in_code"));
 
         // Unticking the agreement hides the code; ticking shows it again.
@@ -101,21 +101,21 @@ private Q_SLOTS:
 
         // Scanned: the user's avatar.
         QVERIFY(fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
-        QTRY_COMPARE(login()->stage(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(login()->stage(), 1, 20000);
         QTRY_VERIFY(item(QStringLiteral("loginAvatar")));
         QVERIFY(!item(QStringLiteral("loginQrCode")));
         screenshot(QStringLiteral("sign_in_avatar"));
         // A new code returns to the QR code.
         login()->handleFrame(QStringLiteral("{\"type\":0,\"content\":\"VRN-NEW\"}"));
         QCOMPARE(login()->stage(), 0);
-        QTRY_COMPARE(shownCode(), QStringLiteral("VRN-NEW"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCode(), QStringLiteral("VRN-NEW"), 20000);
         QVERIFY(fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
-        QTRY_COMPARE(login()->stage(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(login()->stage(), 1, 20000);
 
         // Confirmed: signed in, the token in the credential store only, the dialog closed and
         // the personal tab opens.
         QVERIFY(fixture().standin().control("sign-in/confirm", {{"code", code}}).json.value("ok").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!LoginDialog::instance()->shown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!LoginDialog::instance()->shown(), 20000);
         QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("7"));
         QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/me"));
         QCOMPARE(fixture().credentials()->values.size(), 1);

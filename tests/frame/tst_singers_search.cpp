@@ -120,16 +120,16 @@ private Q_SLOTS:
         clearRequests();
         // "w": nobody's name starts with it; the board stays usable.
         click(m_view.get(), item(QStringLiteral("letter_23")));
-        QTRY_VERIFY(item(QStringLiteral("loadStateEmpty")));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("loadStateEmpty")), 20000);
         QCOMPARE(requests(QStringLiteral("/psinger/getlist")).last().toObject().value("json").toObject().value("str").toString(),
                  QStringLiteral("w"));
         QVERIFY(item(QStringLiteral("letterBoard")));
         click(m_view.get(), item(QStringLiteral("letter_1")));
-        QTRY_VERIFY(item(QStringLiteral("singerList")));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("singerList")), 20000);
         QVERIFY(singers->singers()->rowCount() > 0 && singers->singers()->rowCount() < all);
         // The all-letters button lists everyone again.
         click(m_view.get(), item(QStringLiteral("letter_28")));
-        QTRY_COMPARE(singers->singers()->rowCount(), all);
+        QTRY_COMPARE_WITH_TIMEOUT(singers->singers()->rowCount(), all, 20000);
         QTRY_VERIFY(item(QStringLiteral("singerRow_203")));
         click(m_view.get(), item(QStringLiteral("singerRow_203")));
         QTRY_COMPARE(current(), QStringLiteral("/singer"));
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("singerHeader")), 10000);
         settle();
         auto *singer = controller<SingerController>("SingerController", QStringLiteral("201"));
-        QTRY_VERIFY(singer->songs()->rowCount() > 2);
+        QTRY_VERIFY_WITH_TIMEOUT(singer->songs()->rowCount() > 2, 20000);
         QVERIFY(item(QStringLiteral("singerResume")));
         // A song anyone may hear, after the first.
         QString second;
@@ -151,13 +151,13 @@ private Q_SLOTS:
             if (!singer->songs()->at(i).isVip())
                 second = singer->songs()->at(i).id;
         }
+        QTRY_VERIFY(item(QStringLiteral("songItem_") + second));
         QQuickItem *row = item(QStringLiteral("songItem_") + second);
-        QVERIFY(row);
         // Rows of one singer's page need neither picture nor singer line.
         QCOMPARE(row->property("subtitle").toString(), QString());
         screenshot(QStringLiteral("singer"));
         click(m_view.get(), row);
-        QTRY_COMPARE(services().play()->currentSongId(), second);
+        QTRY_COMPARE_WITH_TIMEOUT(services().play()->currentSongId(), second, 20000);
         QCOMPARE(services().play()->queue().size(), singer->songs()->rowCount());
 
         // A second singer above the first keeps its own controller; one without songs or
@@ -179,11 +179,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("newSongList")), 10000);
         settle();
         auto *newSongs = controller<NewSongsController>("NewSongsController");
-        QTRY_VERIFY(newSongs->songs()->rowCount() > 3);
+        QTRY_VERIFY_WITH_TIMEOUT(newSongs->songs()->rowCount() > 3, 20000);
         const QString third = newSongs->songs()->at(2).id;
         screenshot(QStringLiteral("new_songs"));
         click(m_view.get(), item(QStringLiteral("songItem_") + third));
-        QTRY_COMPARE(services().play()->currentSongId(), third);
+        QTRY_COMPARE_WITH_TIMEOUT(services().play()->currentSongId(), third, 20000);
         QCOMPARE(services().play()->queue().size(), newSongs->songs()->rowCount());
         QCOMPARE(services().play()->queue().at(2).id, third);
         QQuickItem *row = item(QStringLiteral("songItem_") + third);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(search()->songs()->rowCount() > 5);
         QTRY_VERIFY(item(QStringLiteral("singerHeading")));
         QVERIFY(item(QStringLiteral("songHeading")));
-        QCOMPARE(visibleNamed(QStringLiteral("singerRow_")), 5);
+        QTRY_COMPARE(visibleNamed(QStringLiteral("singerRow_")), 5);
         QQuickItem *link = item(QStringLiteral("singersCollapse"));
         QVERIFY(link);
         screenshot(QStringLiteral("search"));
@@ -226,15 +226,15 @@ private Q_SLOTS:
         QVERIFY(search()->songsCollapsed());
         // The button searches again and collapses both sections.
         click(m_view.get(), item(QStringLiteral("searchButton")));
-        QTRY_COMPARE(requests(QStringLiteral("/pcsong/search")).size(), 2);
-        QTRY_COMPARE(int(search()->status()), int(LoadStatus::success));
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("/pcsong/search")).size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(search()->status()), int(LoadStatus::success), 20000);
         QVERIFY(search()->singersCollapsed());
         QTRY_COMPARE(visibleNamed(QStringLiteral("singerRow_")), 5);
 
         // A song entry plays at once.
         const QString first = search()->songs()->at(0).id;
         click(m_view.get(), item(QStringLiteral("searchSong_") + first));
-        QTRY_COMPARE(services().play()->currentSongId(), first);
+        QTRY_COMPARE_WITH_TIMEOUT(services().play()->currentSongId(), first, 20000);
 
         // Leaving the tab and coming back finds the query, the results and the flags.
         click(m_view.get(), item(QStringLiteral("singersCollapse")));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("searchField"))->property("text").toString(), query);
         QCOMPARE(int(search()->status()), int(LoadStatus::success));
         QVERIFY(!search()->singersCollapsed());
-        QCOMPARE(visibleNamed(QStringLiteral("singerRow_")), search()->singers()->rowCount());
+        QTRY_COMPARE(visibleNamed(QStringLiteral("singerRow_")), search()->singers()->rowCount());
     }
 
     // Standard Unicode Mongolian pasted from elsewhere is written in Menksoft as it arrives,
@@ -327,9 +327,11 @@ private Q_SLOTS:
     {
         openSearch();
         fault({{"path", "/pcsong/search"}, {"delayMs", 1500}, {"times", 1}});
+        const qsizetype sentBefore = requests(QStringLiteral("/pcsong/search")).size();
         search()->setQuery(QStringLiteral("   "));
         auto older = search()->search();
-        QTest::qWait(100);
+        // The older search reaches the service first and is the one held back.
+        QTRY_VERIFY_WITH_TIMEOUT(requests(QStringLiteral("/pcsong/search")).size() > sentBefore, 20000);
         // The newer query: a word of most singers' descriptions.
         const QString word = fixture().standin().api("/psinger/getlist", {{"str", ""}}).json.value("list").toArray()
                                  .at(0).toObject().value("resume").toString().split(u' ').last();

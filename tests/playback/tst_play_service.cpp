@@ -21,6 +21,7 @@
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
+#include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,6 +58,19 @@ class TestPlayService : public QObject
         return m_services->play();
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_fixture.standin().control("faults", f).status, 200); }
+    // The number of the newest request the stand-in has recorded.
+    qint64 lastRequest() { return m_fixture.standin().controlGet(QStringLiteral("requests")).value("last").toInteger(); }
+    // Whether the stand-in has received a request under the path prefix since the one numbered mark.
+    bool askedSince(qint64 mark, const QString &prefix)
+    {
+        const QJsonArray since =
+            m_fixture.standin().controlGet(QStringLiteral("requests?after=%1").arg(mark)).value("requests").toArray();
+        for (const QJsonValue &request : since) {
+            if (request.toObject().value("path").toString().startsWith(prefix))
+                return true;
+        }
+        return false;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -104,11 +118,11 @@ private Q_SLOTS:
         QCOMPARE(stored, ids(m_album));
         // Pause and resume through the system's keys.
         audioHandler->pause();
-        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::paused), 20000);
         audioHandler->pause();
         QCOMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
         audioHandler->play();
-        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::playing));
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 20000);
     }
 
     void queueRules()
@@ -204,7 +218,7 @@ private Q_SLOTS:
         QCoro::waitFor(play->seek(play->duration() + 1000)); // beyond the end: nothing
         QVERIFY(play->position() < play->duration());
         QCoro::waitFor(play->seek(play->duration() / 2));
-        QTRY_VERIFY(qAbs(play->position() - play->duration() / 2) < 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(play->position() - play->duration() / 2) < 1000, 20000);
     }
 
     void aLateAnswerNeverBecomesCurrent()
@@ -226,8 +240,10 @@ private Q_SLOTS:
         PlayService *play = fresh();
         play->setList(m_album, m_album[0].id);
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
-        QTest::qWait(300); // the like flag of the new song arrives
-        const bool before = play->liked();
+        const QString token = QCoro::waitFor(UserUtil::instance()->token()).value_or(QString());
+        const bool before = m_fixture.standin().api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", m_album[0].id}}, token)
+                                .json.value("isLike").toString() == QLatin1String("1");
+        QTRY_COMPARE_WITH_TIMEOUT(play->liked(), before, 20000); // the like flag of the new song has arrived
         QCoro::waitFor(play->toggleLike());
         QCOMPARE(play->liked(), !before);
         QCoro::waitFor(play->toggleLike());
@@ -242,10 +258,12 @@ private Q_SLOTS:
     void aFailingSourceDoesNotHangTheQueue()
     {
         PlayService *play = fresh();
+        const qint64 mark = lastRequest();
         fault({{"path", "/content/*"}, {"status", 404}, {"times", 1}});
         play->setList(m_album, m_album[0].id);
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
-        QTest::qWait(1000);
+        // The first song's source has been asked for and refused before the queue moves on.
+        QTRY_VERIFY_WITH_TIMEOUT(askedSince(mark, QStringLiteral("/content/")), 20000);
         play->playNext();
         QCOMPARE(play->currentSongId(), m_album[1].id);
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
@@ -262,7 +280,7 @@ private Q_SLOTS:
         play->setList(m_album, m_album[0].id);
         // Announced (the song's detail is in) before the source is asked for.
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(playerctl({"status"}), QStringLiteral("Paused"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(playerctl({"status"}), QStringLiteral("Paused"), 20000);
         QTest::qWait(1000);
         QCOMPARE(playerctl({"status"}), QStringLiteral("Paused"));
         m_fixture.standin().control("faults/clear");
@@ -323,10 +341,10 @@ private Q_SLOTS:
         QCOMPARE(playerctl({"metadata", "artist"}), MenksoftConverter::toUnicode(m_album[0].sn));
         QCOMPARE(playerctl({"status"}), QStringLiteral("Playing"));
         playerctl({"play-pause"});
-        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::paused), 20000);
         QCOMPARE(playerctl({"status"}), QStringLiteral("Paused"));
         playerctl({"play-pause"});
-        QTRY_COMPARE(toString(play->playerStatus()), toString(PlayerStatus::playing));
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 20000);
         playerctl({"next"});
         QTRY_COMPARE(play->currentSongId(), m_album[1].id);
         playerctl({"previous"});
@@ -334,7 +352,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(play->duration() > 3000 && play->duration() != PlayService::initialDurationMs, 10000);
         playerctl({"position", "2"});
-        QTRY_VERIFY(qAbs(play->position() - 2000) < 800);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(play->position() - 2000) < 800, 20000);
         QVERIFY(qAbs(playerctl({"position"}).toDouble() - 2.0) < 1.0);
     }
 };

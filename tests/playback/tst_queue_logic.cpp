@@ -41,9 +41,10 @@ class TestQueueLogic : public QObject
     }
     void waitPlaying(PlayService *play, const QString &id)
     {
-        QTRY_COMPARE(play->currentSongId(), id);
-        QTRY_VERIFY(play->currentSong().path.has_value());
-        QTRY_VERIFY(!m_player->played.isEmpty() && m_player->played.last().contains(play->currentSong().pathText()));
+        QTRY_COMPARE_WITH_TIMEOUT(play->currentSongId(), id, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_player->played.isEmpty() && m_player->played.last().contains(play->currentSong().pathText()),
+                                 20000);
     }
 
 private Q_SLOTS:

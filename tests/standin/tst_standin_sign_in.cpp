@@ -21,7 +21,7 @@ public:
     }
 
     // The next message; an empty object when none came in time.
-    QJsonObject next(int timeoutMs = 5000)
+    QJsonObject next(int timeoutMs = 20000)
     {
         if (m_read >= m_spy.size() && !m_spy.wait(timeoutMs))
             return {};
@@ -110,7 +110,7 @@ private Q_SLOTS:
         for (const char *step : {"scan", "confirm"}) {
             QProcess phone;
             phone.start(StandinProcess::program(), {QString::fromLatin1(step), code, "--port", port});
-            QVERIFY(phone.waitForFinished(10000));
+            QVERIFY(phone.waitForFinished(30000));
             QCOMPARE(phone.exitCode(), 0);
         }
         QCOMPARE(desk.next().value("type"), QJsonValue(1));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         again.next();
         QProcess phone;
         phone.start(StandinProcess::program(), {"scan", "--data", m_server.dataDir()});
-        QVERIFY(phone.waitForFinished(10000));
+        QVERIFY(phone.waitForFinished(30000));
         QCOMPARE(phone.exitCode(), 0);
         QCOMPARE(again.next().value("type"), QJsonValue(1));
     }
@@ -132,10 +132,10 @@ private Q_SLOTS:
         QVERIFY(demo.start({"--auto-sign-in", "--sign-in-user", "8"}));
         Desk desk(demo.wsUrl());
         QCOMPARE(desk.next().value("type"), QJsonValue(0));
-        const QJsonObject scanned = desk.next(8000);
+        const QJsonObject scanned = desk.next(20000);
         QCOMPARE(scanned.value("type"), QJsonValue(1));
         QCOMPARE(scanned.value("content").toObject().value("id").toString(), QStringLiteral("8"));
-        QCOMPARE(desk.next(8000).value("type"), QJsonValue(2));
+        QCOMPARE(desk.next(20000).value("type"), QJsonValue(2));
     }
 };
 

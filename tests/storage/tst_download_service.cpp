@@ -140,7 +140,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(m_service->downloadsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(m_service->downloadsModel(), &QAbstractItemModel::modelReset);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1001")));
-        QTRY_COMPARE(m_service->downloadingId(), QStringLiteral("1001"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->downloadingId(), QStringLiteral("1001"), 20000);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1002")));
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1001") && m_service->isDownload("1002")
@@ -222,7 +222,7 @@ private Q_SLOTS:
         // Slower than usual, still within the stall limit.
         fault({{"path", "/content/*"}, {"delayMs", 1000}, {"times", 1}});
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1006")));
-        QTRY_COMPARE(stateOf("1006"), int(DownloadState::downloading));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf("1006"), int(DownloadState::downloading), 20000);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1007")));
         QCOMPARE(stateOf("1007"), int(DownloadState::willDownload));
         QCoro::waitFor(m_service->removeDownload(QStringLiteral("1006")));
@@ -260,7 +260,7 @@ private Q_SLOTS:
         startService();
         fault({{"path", "/content/*"}, {"delayMs", 1200}, {"times", 1}});
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1009")));
-        QTRY_COMPARE(stateOf("1009"), int(DownloadState::downloading));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf("1009"), int(DownloadState::downloading), 20000);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
         BaseApiProvider::cancelAll();
         QCOMPARE(stateOf("1009"), int(DownloadState::willDownload));

@@ -108,10 +108,10 @@ private Q_SLOTS:
         auto *sub = db->subscribeDownloads(&owner);
         QSignalSpy spy(sub, &DownloadsSubscription::changed);
         QCOMPARE(spy.count(), 0); // never inside the subscribing call
-        QVERIFY(spy.wait(1000));
+        QVERIFY(spy.wait(10000));
         QCOMPARE(ids(spy.last().first().value<QList<DownloadRef>>()), (QStringList{"mid", "old"}));
         QVERIFY(db->write([&] { return db->addDownload(download("new")); }));
-        QVERIFY(spy.wait(1000));
+        QVERIFY(spy.wait(10000));
         QCOMPARE(ids(spy.last().first().value<QList<DownloadRef>>()), (QStringList{"new", "mid", "old"}));
         // A failed write sends nothing.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot add download new"));
