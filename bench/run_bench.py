@@ -25,12 +25,26 @@ def row(figure, values, unit, goal="-", floor=None):
     rows.append((figure, values, unit, goal, floor))
 
 
+# (moment, path) of every API call the stand-in received, stamped as its line arrives: the
+# stand-in writes one line per request as it takes it, so this is when the call reached it.
+api_calls = []
+
+
+def read_requests(stream):
+    for line in stream:
+        m = re.match(r"standin: \w+ (\S+)", line)
+        if m and not m.group(1).startswith(("/content/", "/web/")):
+            api_calls.append((time.monotonic_ns(), m.group(1)))
+
+
 def standin():
     ready = os.path.join(work, "standin.json")
     proc = subprocess.Popen([os.path.join(bin_dir, "varuno-standin"), "--port", "0", "--ws-port", "0",
                              "--data", os.path.join(work, "standin"),
                              "--media", os.path.join(build, "tests", "standin-media")],
-                            stdout=open(ready, "w"), stderr=subprocess.DEVNULL)
+                            stdout=open(ready, "w"), stderr=subprocess.PIPE, text=True, bufsize=1)
+    import threading
+    threading.Thread(target=read_requests, args=(proc.stderr,), daemon=True).start()
     for _ in range(1200):
         if os.path.getsize(ready) > 0:
             break
@@ -119,6 +133,9 @@ def start(program, env, wanted):
         mapped = watch.first_after(started)
         if mapped is not None:
             marks["windowMapped"] = mapped
+        calls = [c for c, _ in api_calls if c > started]
+        if calls:
+            marks["firstRequest"] = (calls[0] - started) / 1e6
         if all(m in marks for m in wanted):
             break
         # A program without marks: once mapped, a second more and no longer.
@@ -135,6 +152,12 @@ def stop(proc):
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
+
+
+def after_map(marks, key):
+    if key in marks and "windowMapped" in marks:
+        return marks[key] - marks["windowMapped"]
+    return None
 
 
 def window_of(pid):
@@ -163,14 +186,18 @@ def startup_figures(base, ws, programs):
         add("floor idle", idle_cpu(proc.pid, 3))
         stop(proc)
         for label, prog in programs:
-            proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws), ["windowMapped", "firstFrame", "home"])
+            proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws),
+                                ["windowMapped", "firstFrame", "home", "firstRequest"])
             add(label + " cold map", marks.get("windowMapped")); add(label + " cold frame", marks.get("firstFrame"))
             add(label + " cold home", marks.get("home"))
+            add(label + " cold request", after_map(marks, "firstRequest"))
             stop(proc)
 
-            proc, marks = start(prog, home_env("warm-" + label, base, ws), ["windowMapped", "firstFrame", "home"])
+            proc, marks = start(prog, home_env("warm-" + label, base, ws),
+                                ["windowMapped", "firstFrame", "home", "firstRequest"])
             add(label + " warm map", marks.get("windowMapped")); add(label + " warm frame", marks.get("firstFrame"))
             add(label + " warm home", marks.get("home"))
+            add(label + " warm request", after_map(marks, "firstRequest"))
             time.sleep(5.0)
             mem = memory(proc.pid)
             add(label + " rss", mem["Rss"]); add(label + " pss", mem["Pss"]); add(label + " threads", mem["Threads"])
@@ -218,6 +245,9 @@ def main():
         row(f"{label}: warm start to window mapped", g("warm map"), "ms", "<= 1.5x floor", med("floor map"))
         row(f"{label}: cold start to first frame", g("cold frame"), "ms", "-", med("floor frame"))
         row(f"{label}: warm start to first frame", g("warm frame"), "ms", "-", med("floor frame"))
+        # Negative: the call reached the server before the window was on the screen.
+        row(f"{label}: window mapped to first API call, fresh home", g("cold request"), "ms", "<= 300")
+        row(f"{label}: window mapped to first API call, warm", g("warm request"), "ms", "<= 300")
         row(f"{label}: cold start to home modules drawn", g("cold home"), "ms", "<= 2.5x floor frame", med("floor frame"))
         row(f"{label}: warm start to home modules drawn", g("warm home"), "ms", "<= 2.5x floor frame", med("floor frame"))
         row(f"{label}: RSS 5 s after the window, home shown", g("rss"), "MB", "<= 1.3x floor", med("floor rss"))

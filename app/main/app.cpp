@@ -1,4 +1,5 @@
 #include "main/app.h"
+#include "api/base_api_provider.h"
 
 #include "ime_input/db.h"
 #include "main/app_link.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -98,6 +101,53 @@ void App::prepareRootView(QQuickView *view, Services *services)
     Pages::install(services);
 }
 
+// The media stack loads away from the window's thread once the window's first frame is out and the
+// first call to the service has its answer: loading libmpv holds the dynamic loader's lock
+// for a fifth of a second, and nothing on the first screen needs it. A silent server holds
+// it up by a few seconds at most; playing before then loads it on the spot.
+void App::preparePlayerLater(QQuickView *view, Services *services)
+{
+    struct Waiting
+    {
+        bool framed = false;
+        bool answered = false;
+        bool scheduled = false;
+        bool done = false;
+        QMetaObject::Connection frame, answer;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    QPointer<Services> alive(services);
+    auto prepare = [waiting, alive] {
+        if (waiting->done || !alive)
+            return;
+        waiting->done = true;
+        QObject::disconnect(waiting->frame);
+        QObject::disconnect(waiting->answer);
+        alive->preparePlayer();
+    };
+    // Both seen: the first screen is still filling in its pictures for a moment.
+    auto maybe = [waiting, view, prepare](bool force) {
+        if (force)
+            prepare();
+        else if (waiting->framed && waiting->answered && !waiting->scheduled) {
+            waiting->scheduled = true;
+            QObject::disconnect(waiting->frame);
+            QObject::disconnect(waiting->answer);
+            QTimer::singleShot(playerSettleMs, view, prepare);
+        }
+    };
+    QNetworkAccessManager *network = BaseApiProvider::network();
+    waiting->answer = QObject::connect(network, &QNetworkAccessManager::finished, view, [waiting, maybe] {
+        waiting->answered = true;
+        maybe(false);
+    });
+    waiting->frame = QObject::connect(view, &QQuickWindow::frameSwapped, view, [waiting, maybe] {
+        waiting->framed = true;
+        maybe(false);
+    });
+    QTimer::singleShot(playerWarmUpLimitMs, view, [maybe] { maybe(true); });
+}
+
 QCoro::Task<> App::entry(std::optional<AppLink> link)
 {
     trace().clear();
@@ -107,6 +157,8 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
     step("binding");
     prepareRootView(view, m_services.get());
     Pages::installSignIn();
+    // Before anything can call the service, so the first answer is seen.
+    preparePlayerLater(view, m_services.get());
 
     // The local object database.
     step("objectDatabase");
@@ -150,14 +202,11 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
             openLink(*link);
         co_return;
     }
-    frame->waitUntilReadyToShow([frame, link, view, services = m_services.get()] {
+    // One turn of the event loop first: the calls the first screen has just made start on
+    // it, and then leave while the window draws its first frame instead of after it. Links
+    // handed over meanwhile queue behind this (see activate).
+    auto show = [frame, link, view, services = m_services.get()] {
         step("windowShown");
-        // The media stack loads once the first frame is out, away from the window's thread.
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(view, &QQuickWindow::frameSwapped, view, [once, services] {
-            QObject::disconnect(*once);
-            services->preparePlayer();
-        });
         const QSize size(windowWidth, windowHeight);
         frame->setMinimumSize(size);
         // The size and place the listener left it in last time, else the first-run ones.
@@ -173,7 +222,8 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
             ToastUtil::show(Strings::get(QStringLiteral("system_error")));
         if (link)
             openLink(*link);
-    });
+    };
+    QMetaObject::invokeMethod(qApp, [frame, show] { frame->waitUntilReadyToShow(show); }, Qt::QueuedConnection);
     co_return;
 }
 
@@ -194,9 +244,10 @@ void App::activate(const QStringList &links)
         for (const AppLink &link : parsed)
             openLink(link);
     };
-    // Before the window is first shown, the links wait for it (they follow its first screen).
+    // Before the window is first shown, the links wait for it (they follow its first screen);
+    // queued like the first showing, so they never overtake it.
     if (frame)
-        frame->waitUntilReadyToShow(open);
+        QMetaObject::invokeMethod(qApp, [frame, open] { frame->waitUntilReadyToShow(open); }, Qt::QueuedConnection);
     else
         open();
 }

@@ -41,6 +41,9 @@ public:
     static constexpr int windowHeight = 670;
 
 private:
+    static void preparePlayerLater(QQuickView *view, Services *services);
+    static constexpr int playerWarmUpLimitMs = 4000;
+    static constexpr int playerSettleMs = 800;
     QQuickView *m_view;
     std::unique_ptr<Services> m_services;
 };

@@ -149,6 +149,10 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
         co_return knownToken();
     const QString key = storedName(SharedKey::token);
     const std::optional<QString> legacy = SharedUtil::getStringNullable(SharedKey::token);
+    // Nobody signed in: no token to read, and asking the keyring would hold up the first
+    // call of a start by several turns of the event loop.
+    if (!legacy && userId().isEmpty())
+        co_return std::nullopt;
 
     if (!m_memoryOnly && store()) {
         const auto r = co_await store()->read(key);

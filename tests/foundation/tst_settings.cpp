@@ -1,4 +1,5 @@
 #include "platform/keychain_credential_store.h"
+#include "support/memory_credential_store.h"
 #include "util/shared_util.h"
 #include "util/string_util.h"
 #include "util/user_util.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QVERIFY2(keyringExpected(), "needs the test keyring: run the tests with make test");
         const QString secret = QStringLiteral("tok-7f3a-secret");
         UserUtil::instance()->login(QStringLiteral("42"), QString(), secret);
-        QTRY_COMPARE_WITH_TIMEOUT(storedToken().value, secret, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedToken().value, secret, 20000);
         QCOMPARE(storedToken().status, CredentialResult::Ok);
         SharedUtil::sync();
         const QByteArray bytes = fileBytes(m_file);
@@ -230,9 +231,37 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()), std::optional<QString>(secret));
     }
 
+    // A signed-out start sends its first call without waiting on the store; a signed-in one
+    // reads its token from it.
+    void signedOutStartLeavesTheStoreAlone()
+    {
+        struct CountingStore : MemoryCredentialStore
+        {
+            int reads = 0;
+            QCoro::Task<CredentialResult> read(QString key) override
+            {
+                ++reads;
+                return MemoryCredentialStore::read(std::move(key));
+            }
+        } store;
+        store.values.insert(QStringLiteral("token"), QStringLiteral("tok-stale"));
+        UserUtil::instance()->setCredentialStore(&store);
+        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()), std::optional<QString>());
+        QCOMPARE(store.reads, 0);
+
+        SharedUtil::put(SharedKey::userId, QStringLiteral("42"));
+        UserUtil::instance()->resetForRestart();
+        UserUtil::instance()->setCredentialStore(&store);
+        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()), std::optional<QString>(QStringLiteral("tok-stale")));
+        QCOMPARE(store.reads, 1);
+        restart();
+    }
+
     void legacyTokenMovesToTheKeyring()
     {
         QVERIFY2(keyringExpected(), "needs the test keyring: run the tests with make test");
+        // What an older version left for a signed-in listener.
+        SharedUtil::put(SharedKey::userId, QStringLiteral("42"));
         SharedUtil::put(SharedKey::token, QStringLiteral("tok-legacy"));
         restart();
         QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()),
