@@ -5,10 +5,10 @@ set(CPACK_PACKAGE_NAME varuno)
 set(CPACK_PACKAGE_VENDOR Varuno)
 set(CPACK_PACKAGE_CONTACT "Varuno desktop team <desktop@varuno.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mongolian music streaming client in the traditional script")
-set(CPACK_PACKAGE_DESCRIPTION "Varuno is the desktop client of a Mongolian-language music streaming service:
-the catalogue, search through a built-in Latin-to-Mongolian input method, a play queue with
-synchronised lyrics, QR sign-in and downloads for offline play, all in vertical
-traditional Mongolian.")
+set(CPACK_PACKAGE_DESCRIPTION "Varuno is the desktop client of a Mongolian-language music streaming
+service: the catalogue, search through a built-in Latin-to-Mongolian input
+method, a play queue with synchronised lyrics, QR sign-in and downloads for
+offline play, all in vertical traditional Mongolian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -18,6 +18,9 @@ expected=(
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
   share/varuno/ime.sqlite
+  share/doc/varuno/copyright
+  share/doc/varuno/changelog.gz
+  share/man/man1/varuno_pc.1.gz
 )
 sizes=(16 24 32 48 64 128 256 512)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
