@@ -2,16 +2,21 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build package bench sanitize fuzz
+.PHONY: run test deps configure build package bench sanitize fuzz
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+# Everything: the program, the stand-in, the tests and the benchmarks.
+build: configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: build
+# Only what `make run` starts, so a first run does not wait for the tests to be linked.
+run: configure
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target varuno_pc varuno-standin
 	@bash scripts/run.sh $(BUILD_DIR)
 
 test: build
