@@ -11,6 +11,7 @@ Item {
         x: 18
         y: 8
         text: DurationUtil.format(PlayService.position)
+        font.family: Theme.latinFontFamily
         font.pixelSize: 12
         color: Theme.hint
     }
@@ -20,6 +21,7 @@ Item {
         anchors.rightMargin: 18
         y: 8
         text: DurationUtil.format(PlayService.duration)
+        font.family: Theme.latinFontFamily
         font.pixelSize: 12
         color: Theme.hint
     }

@@ -28,7 +28,7 @@ Rectangle {
         anchors.leftMargin: back.visible ? 8 : 20
         anchors.verticalCenter: parent.verticalCenter
         text: "Varuno"
-        font.family: "sans-serif"
+        font.family: Theme.latinFontFamily
         font.pixelSize: 20
         font.weight: Font.Medium
         color: Theme.appBarForeground

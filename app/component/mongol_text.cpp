@@ -13,12 +13,27 @@
 namespace {
 constexpr qreal unlimited = 1e6;
 const QChar ellipsis(0x2026);
+
+// Latin letters, digits and the ellipsis in a Mongolian text are drawn by the program's own
+// Latin font rather than by whatever the system falls back to.
+QFont withLatinFallback(QFont font)
+{
+    const QString latin = QStringLiteral("Varuno Sans");
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    if (!families.contains(latin))
+        families << latin;
+    font.setFamilies(families);
+    return font;
+}
 }
 
 MongolText::MongolText(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     m_font.setFamily(QStringLiteral("OnonSans"));
     m_font.setPixelSize(14);
+    m_font = withLatinFallback(m_font);
     setAntialiasing(true);
     relayout();
 }
@@ -84,8 +99,9 @@ void MongolText::updateAccessibleName()
         m_accessibleName.write(MenksoftConverter::toUnicode(fullText()));
 }
 
-void MongolText::setFont(const QFont &font)
+void MongolText::setFont(const QFont &value)
 {
+    const QFont font = withLatinFallback(value);
     if (m_font == font)
         return;
     m_font = font;

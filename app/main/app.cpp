@@ -69,7 +69,7 @@ void App::loadFonts()
     if (loaded)
         return;
     loaded = true;
-    for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf", ":/fonts/VarunoIcons.ttf"}) {
+    for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf", ":/fonts/VarunoIcons.ttf", ":/fonts/VarunoSans.ttf"}) {
         // The fonts are stored uncompressed in the program: handing their bytes over in place
         // keeps one copy in memory rather than a second one read from the resource.
         const QResource resource(QString::fromLatin1(file));
@@ -81,6 +81,8 @@ void App::loadFonts()
             qCWarning(lcApp) << "font could not be loaded:" << file;
     }
     QFont font(QStringLiteral("OnonSans"));
+    // Latin letters and digits come from our own font too, never from whatever the system has.
+    font.setFamilies({QStringLiteral("OnonSans"), QStringLiteral("Varuno Sans")});
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
 }

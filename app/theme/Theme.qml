@@ -21,6 +21,8 @@ QtObject {
     readonly property color divider: Qt.rgba(0, 0, 0, 0.12)
     readonly property string fontFamily: "OnonSans"
     readonly property string titleFontFamily: "MenkQagan"
+    // Times, the title and other Latin text.
+    readonly property string latinFontFamily: "Varuno Sans"
     readonly property int fontSize: 14
     readonly property int titleFontSize: 22
     readonly property real sliderThumbRadius: 5

@@ -1,6 +1,8 @@
+#include "component/mongol_text.h"
 #include "main/app.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QMetaProperty>
@@ -13,8 +15,9 @@
 #include <QTextLayout>
 
 // Every icon the theme names is a glyph of the program's own icon font, drawn by that font
-// alone: not by a font the system happens to have, and never by a Mongolian font.
-class TestIconFont : public QObject
+// alone: not by a font the system happens to have, and never by a Mongolian font. Latin text
+// (times, the ellipsis, Latin inside Mongolian names) comes from the program's Latin font.
+class TestBundledFonts : public QObject
 {
     Q_OBJECT
 
@@ -108,7 +111,30 @@ private Q_SLOTS:
             QVERIFY2(ink > 20, qPrintable(name + QStringLiteral(" drew nothing")));
         }
     }
+    void latinTextIsDrawnByOurLatinFont()
+    {
+        MongolText title;
+        QFont mongol(QStringLiteral("MenkQagan"));
+        mongol.setPixelSize(22);
+        title.setFont(mongol);
+        const QList<std::pair<const char *, QFont>> fonts{{"the program's font", QGuiApplication::font()},
+                                                          {"a Mongolian text's font", title.font()}};
+        for (const auto &[label, font] : fonts) {
+            QTextLayout layout(QStringLiteral("05:00Abc\u2026"), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            QVERIFY(!runs.isEmpty());
+            for (const QGlyphRun &run : runs) {
+                QVERIFY2(run.rawFont().familyName() == QLatin1String("Varuno Sans"),
+                         qPrintable(QString::fromLatin1(label) + QStringLiteral(" draws Latin with ") + run.rawFont().familyName()));
+                for (const quint32 glyph : run.glyphIndexes())
+                    QVERIFY2(glyph != 0, label);
+            }
+        }
+    }
 };
 
-QTEST_MAIN(TestIconFont)
-#include "tst_icon_font.moc"
+QTEST_MAIN(TestBundledFonts)
+#include "tst_bundled_fonts.moc"
