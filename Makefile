@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: run test deps configure build package bench sanitize fuzz
+.PHONY: run test deps configure build package package-check bench sanitize fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,11 @@ test: build
 # The Debian package (build/varuno_<version>_<arch>.deb), built from a Release build.
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The newest package on a clean Debian 12 root: apt installs it, its program must look as the
+# build's does, and lintian must find no error. Needs root (or sudo); `make test` leaves it out.
+package-check: package
+	@bash scripts/package-check.sh $(BUILD_DIR) "$$(ls -t $(BUILD_DIR)/varuno_*.deb 2>/dev/null | head -1)"
 
 # Every benchmark in one table (start-up and memory against a bare Qt Quick window, then the
 # others); not part of `make test`. BENCH_RUNS sets the runs per start-up figure (default 5).

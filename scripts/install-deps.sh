@@ -31,6 +31,8 @@ PACKAGES=(
   sox libsox-fmt-mp3 lame flac curl
   # fuzzers (`make fuzz`): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  # the package check (`make package-check`): a clean Debian root and the package linter
+  debootstrap lintian
 )
 
 missing=()
