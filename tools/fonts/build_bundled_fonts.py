@@ -57,14 +57,8 @@ def build():
     if missing:
         sys.exit("the Material Icons font has no glyph at " + ", ".join(missing))
 
-    options = subset.Options()
-    options.layout_features = []      # no ligatures: text in this family stays text
-    options.name_IDs = []
-    options.notdef_outline = True
-    options.recalc_timestamp = False
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=sorted({s for _, s, _ in rows}))
-    subsetter.subset(font)
+    # No ligatures: text in this family stays text.
+    keep_only(font, sorted({s for _, s, _ in rows}), layout_features=[])
 
     glyph_of = {s: cmap[s] for _, s, _ in rows}
     mapping = {ours: glyph_of[s] for ours, s, _ in rows}
@@ -83,17 +77,18 @@ def build():
 
 def build_latin():
     font = TTFont(LATIN_SOURCE, recalcTimestamp=False)
-    options = subset.Options()
-    options.name_IDs = []
-    options.notdef_outline = True
-    options.recalc_timestamp = False
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=LATIN)
-    subsetter.subset(font)
+    keep_only(font, LATIN)
     return save(font, LATIN_FAMILY, "VarunoSans-Regular",
                 "Glyphs of Noto Sans, Copyright 2015 Google LLC",
                 "Licensed under the SIL Open Font License, Version 1.1",
                 "https://openfontlicense.org")
+
+
+def keep_only(font, unicodes, **settings):
+    options = subset.Options(name_IDs=[], notdef_outline=True, recalc_timestamp=False, **settings)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=unicodes)
+    subsetter.subset(font)
 
 
 def save(font, family, postscript, copyright, licence, licence_url):
