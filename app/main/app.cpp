@@ -103,10 +103,10 @@ void App::prepareRootView(QQuickView *view, Services *services)
     Pages::install(services);
 }
 
-// The media stack loads away from the window's thread once the window's first frame is out and the
-// first call to the service has its answer: loading libmpv holds the dynamic loader's lock
-// for a fifth of a second, and nothing on the first screen needs it. A silent server holds
-// it up by a few seconds at most; playing before then loads it on the spot.
+// The media stack loads away from the window's thread once the window's first frame is out
+// and the first call to the service has its answer: loading libmpv holds the dynamic
+// loader's lock for a fifth of a second, and nothing on the first screen needs it. A silent
+// server holds it up by a few seconds at most; playing before then loads it on the spot.
 void App::preparePlayerLater(QQuickView *view, Services *services)
 {
     struct Waiting
