@@ -4,49 +4,31 @@
 
 Q_LOGGING_CATEGORY(lcPlugins, "varuno.platform")
 
-namespace {
-struct Entry
-{
-    QString name;
-    QPointer<QObject> object;
-};
-QList<Entry> &entries()
-{
-    static QList<Entry> list;
-    return list;
-}
-}
-
 void PluginRegistry::registerPlugin(const QString &name, QObject *plugin)
 {
-    for (auto &e : entries()) {
+    for (auto &e : m_entries) {
         if (e.name == name) {
             qCWarning(lcPlugins) << "plug-in registered twice, replacing:" << name;
             e.object = plugin;
             return;
         }
     }
-    entries().append({name, plugin});
+    m_entries.append({name, plugin});
 }
 
-QObject *PluginRegistry::plugin(const QString &name)
+QObject *PluginRegistry::plugin(const QString &name) const
 {
-    for (const auto &e : std::as_const(entries())) {
+    for (const auto &e : m_entries) {
         if (e.name == name)
             return e.object.data();
     }
     return nullptr;
 }
 
-QStringList PluginRegistry::names()
+QStringList PluginRegistry::names() const
 {
     QStringList out;
-    for (const auto &e : std::as_const(entries()))
+    for (const auto &e : m_entries)
         out << e.name;
     return out;
-}
-
-void PluginRegistry::clear()
-{
-    entries().clear();
 }

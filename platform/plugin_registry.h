@@ -4,23 +4,31 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 // The named channels between the runner and App: the runner registers each platform
-// plug-in under its name, App looks it up. Nothing else crosses between the two.
+// plug-in under its name and hands the registry to App, whose composition root gives each
+// plug-in to the parts that use it. Nothing else crosses between the two.
 class PluginRegistry
 {
 public:
-    static void registerPlugin(const QString &name, QObject *plugin);
-    static QObject *plugin(const QString &name);
+    void registerPlugin(const QString &name, QObject *plugin);
+    QObject *plugin(const QString &name) const;
     template<typename T>
-    static T *get(const QString &name)
+    T *get(const char *name) const
     {
-        return qobject_cast<T *>(plugin(name));
+        return qobject_cast<T *>(plugin(QString::fromLatin1(name)));
     }
     // Names in registration order.
-    static QStringList names();
-    // Forgets every plug-in (tests start each case from nothing).
-    static void clear();
+    QStringList names() const;
+
+private:
+    struct Entry
+    {
+        QString name;
+        QPointer<QObject> object;
+    };
+    QList<Entry> m_entries;
 };
 
 namespace PluginName {

@@ -1,6 +1,5 @@
 #include "platform/url_opener.h"
 
-#include "platform/plugin_registry.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,8 +19,7 @@ bool UrlOpener::openWebPage(const QUrl &url)
 {
     if (!isWebAddress(url))
         return false;
-    auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener));
-    return opener && opener->open(url);
+    return open(url);
 }
 
 bool UrlOpener::isAllowed(const QUrl &url) const

@@ -14,9 +14,8 @@ public:
     using QObject::QObject;
 
     static bool isWebAddress(const QUrl &url);
-    // Opens a web page with the program's registered opener; anything but a web page, or no
-    // opener, gives false.
-    static bool openWebPage(const QUrl &url);
+    // Opens a web page; anything but a web page gives false.
+    bool openWebPage(const QUrl &url);
     bool isAllowed(const QUrl &url) const;
     void allowFolder(const QString &folder);
 

@@ -1,6 +1,7 @@
 #include "main/app.h"
 #include "main/app_link.h"
 #include "platform/application_bus.h"
+#include "platform/plugin_registry.h"
 #include "runner/runner_setup.h"
 #include "runner/startup_marks.h"
 
@@ -72,13 +73,17 @@ int main(int argc, char *argv[])
 
     QQuickView *window = RunnerSetup::createMainWindow();
     StartupMarks::install(window);
-    RunnerSetup::registerPlugins(window);
+    PluginRegistry plugins;
+    RunnerSetup::registerPlugins(plugins, window);
 
     int status = 0;
     {
-        App application(window);
-        QObject::connect(&bus, &ApplicationBus::activateRequested, [] { App::activate({}); });
-        QObject::connect(&bus, &ApplicationBus::openRequested, [](const QStringList &uris) { App::activate(uris); });
+        ServicesConfig config;
+        config.plugins = &plugins;
+        App application(window, config);
+        QObject::connect(&bus, &ApplicationBus::activateRequested, &bus, [&application] { application.activate({}); });
+        QObject::connect(&bus, &ApplicationBus::openRequested, &bus,
+                         [&application](const QStringList &uris) { application.activate(uris); });
         auto startup = application.entry(link);
         status = app.exec();
         // The window and its QML go first; the services they used follow with the App.

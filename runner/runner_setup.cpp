@@ -36,25 +36,25 @@ QQuickView *createMainWindow()
     return view;
 }
 
-QStringList registerPlugins(QQuickView *window)
+QStringList registerPlugins(PluginRegistry &plugins, QQuickView *window)
 {
     auto *owner = window;
     // The order is fixed; the audio session has no Linux counterpart. The audio player and
     // the object database are made by App's services themselves.
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::mediaSession), new MprisMediaSession(owner));
+    plugins.registerPlugin(QString::fromLatin1(PluginName::mediaSession), new MprisMediaSession(owner));
     auto *frame = new WindowFrame(window, owner);
     QObject::connect(window, &QQuickView::statusChanged, frame, [frame](QQuickView::Status s) {
         if (s == QQuickView::Ready)
             frame->markReady();
     });
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::windowFrame), frame);
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(owner));
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::pathProvider), new PathProvider(owner));
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::sqlite), new SqlitePlugin(owner));
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::urlOpener), new UrlOpener(owner));
-    PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::credentialStore),
+    plugins.registerPlugin(QString::fromLatin1(PluginName::windowFrame), frame);
+    plugins.registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(owner));
+    plugins.registerPlugin(QString::fromLatin1(PluginName::pathProvider), new PathProvider(owner));
+    plugins.registerPlugin(QString::fromLatin1(PluginName::sqlite), new SqlitePlugin(owner));
+    plugins.registerPlugin(QString::fromLatin1(PluginName::urlOpener), new UrlOpener(owner));
+    plugins.registerPlugin(QString::fromLatin1(PluginName::credentialStore),
                                    new KeychainCredentialStore(QStringLiteral(VARUNO_BUNDLE_ID), owner));
-    return PluginRegistry::names();
+    return plugins.names();
 }
 
 }

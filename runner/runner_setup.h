@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class PluginRegistry;
 class QQuickView;
 class QGuiApplication;
 
@@ -13,5 +14,5 @@ void configureApplication(QGuiApplication &app);
 // The main window: frameless and hidden until App shows it.
 QQuickView *createMainWindow();
 // Registers the platform plug-ins in their fixed order; returns the names registered.
-QStringList registerPlugins(QQuickView *window);
+QStringList registerPlugins(PluginRegistry &plugins, QQuickView *window);
 }

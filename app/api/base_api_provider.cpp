@@ -1,11 +1,10 @@
 #include "api/base_api_provider.h"
 
 #include "api/answer_envelope.h"
+#include "api/api_network.h"
 #include "main/app_config.h"
 #include "main/app_strings.h"
 #include "util/get_util.h"
-#include "platform/package_info.h"
-#include "platform/plugin_registry.h"
 #include "util/shared_util.h"
 #include "util/toast_util.h"
 #include "platform/url_opener.h"
@@ -24,26 +23,14 @@
 
 Q_LOGGING_CATEGORY(lcApi, "varuno.api")
 
-namespace {
-BaseApiProvider::SignInHook &signInHook()
+BaseApiProvider::BaseApiProvider(const ApiContext *context, QObject *parent)
+    : QObject(parent), m_context(context)
 {
-    static BaseApiProvider::SignInHook hook;
-    return hook;
 }
-
-QString appVersion()
-{
-    if (auto *info = PluginRegistry::get<PackageInfo>(QString::fromLatin1(PluginName::packageInfo)))
-        return info->version();
-    return QStringLiteral(VARUNO_VERSION);
-}
-}
-
-BaseApiProvider::BaseApiProvider(QObject *parent) : QObject(parent) {}
 
 void BaseApiProvider::onInit()
 {
-    m_baseUrl = QUrl(AppConfig::instance()->apiBaseUrl());
+    m_baseUrl = QUrl(m_context->config->apiBaseUrl());
 }
 
 bool BaseApiProvider::needForceLogin(const QString &) const
@@ -68,74 +55,10 @@ QString BaseApiProvider::platform()
 #endif
 }
 
-namespace {
-const char *const cancelledProperty = "varunoCancelled";
-// Transfers between their request going out and their end.
-int callsInFlight = 0;
-}
-
-BaseApiProvider::InFlight::InFlight()
-{
-    ++callsInFlight;
-}
-
-BaseApiProvider::InFlight::~InFlight()
-{
-    --callsInFlight;
-}
-
-bool BaseApiProvider::wasCancelled(const QNetworkReply *reply)
-{
-    return reply->property(cancelledProperty).toBool();
-}
-
-QNetworkAccessManager *BaseApiProvider::network()
-{
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
-        nam = new QNetworkAccessManager(qApp);
-        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        nam->setTransferTimeout(timeoutMs);
-    }
-    return nam;
-}
-
-void BaseApiProvider::cancelAll()
-{
-    // A call that ends may start another; a few rounds see them all off.
-    for (int round = 0; round < 4; ++round) {
-        int ended = 0;
-        for (QNetworkReply *reply : network()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
-            if (reply->isFinished() || reply->property(cancelledProperty).toBool())
-                continue;
-            ++ended;
-            reply->setProperty(cancelledProperty, true);
-            reply->abort();
-        }
-        if (ended > 0 || callsInFlight > 0)
-            qCDebug(lcApi) << "ending" << ended << "transfers," << callsInFlight << "calls waiting";
-        // The waiting calls (also those whose answer came but that have not run on yet)
-        // resume on the event loop's next turns; let them end here.
-        QElapsedTimer clock;
-        clock.start();
-        while (callsInFlight > 0 && clock.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (ended == 0)
-            break;
-    }
-    if (callsInFlight > 0)
-        qCWarning(lcApi) << callsInFlight << "calls did not end with the services";
-}
-
-void BaseApiProvider::setSignInHook(SignInHook hook)
-{
-    signInHook() = std::move(hook);
-}
-
 QCoro::Task<> BaseApiProvider::showSignIn()
 {
-    if (signInHook())
-        co_await signInHook()();
+    if (m_context->signIn)
+        co_await m_context->signIn();
 }
 
 BaseApiProvider::Converter<QString> BaseApiProvider::emptyText()
@@ -149,26 +72,26 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     QPointer<BaseApiProvider> self(this);
 
     // The sign-in gate.
-    if (needForceLogin(path) && !UserUtil::instance()->isLogin()) {
+    if (needForceLogin(path) && !m_context->user->isLogin()) {
         co_await showSignIn();
-        if (!self || !UserUtil::instance()->isLogin()) {
+        if (!self || !m_context->user->isLogin()) {
             answer.gateClosed = true;
             co_return answer;
         }
     }
 
     // Common fields, in their order; the caller's own keys keep their places.
-    body.set(QStringLiteral("deviceid"), SharedUtil::getDeviceId());
+    body.set(QStringLiteral("deviceid"), m_context->settings->getDeviceId());
     body.set(QStringLiteral("platform"), platform());
-    body.set(QStringLiteral("appversion"), appVersion());
-    const std::optional<QString> token = co_await UserUtil::instance()->token();
+    body.set(QStringLiteral("appversion"), m_context->appVersion);
+    const std::optional<QString> token = co_await m_context->user->token();
     if (!self) {
         answer.gateClosed = true;
         co_return answer;
     }
     if (token && !token->isEmpty())
         body.set(QStringLiteral("token"), *token);
-    const QString userId = UserUtil::instance()->userId();
+    const QString userId = m_context->user->userId();
     if (!userId.isEmpty())
         body.set(QStringLiteral("userid"), userId);
 
@@ -185,8 +108,8 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     const QByteArray bytes = body.toJson();
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     qCDebug(lcApi) << "POST" << path;
-    QNetworkReply *reply = network()->post(request, bytes);
-    const InFlight inFlight;
+    QNetworkReply *reply = m_context->network->manager()->post(request, bytes);
+    const ApiNetwork::InFlight inFlight(*m_context->network);
     QString refusedBecause;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, url, &refusedBecause](const QUrl &to) {
         const QUrl target = url.resolved(to);
@@ -229,7 +152,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     co_await watched.waitForFinished();
     limit.stop();
     reply->deleteLater();
-    if (wasCancelled(reply)) {
+    if (ApiNetwork::wasCancelled(reply)) {
         answer.gateClosed = true;
         co_return answer;
     }
@@ -286,35 +209,35 @@ QCoro::Task<> BaseApiProvider::handleError(ApiError error)
     if (error.kind == ApiError::Http200 && error.code == 11) {
         DialogOptions o;
         o.title = failed;
-        o.onConfirm = GetUtil::close();
+        o.onConfirm = m_context->dialogs->close();
         o.textConfirm = Strings::get(QStringLiteral("know"));
-        co_await GetUtil::defaultMongolDialog(error.message, o);
+        co_await m_context->dialogs->defaultMongolDialog(error.message, o);
         co_await showSignIn();
         co_return;
     }
     if (error.kind == ApiError::Http200 && error.code == 12) {
         DialogOptions o;
         o.title = failed;
-        o.onConfirm = GetUtil::closeWithYes();
+        o.onConfirm = m_context->dialogs->closeWithYes();
         o.textConfirm = Strings::get(QStringLiteral("buy_vip"));
-        o.onCancel = GetUtil::close();
-        const QVariant result = co_await GetUtil::defaultMongolDialog(error.message, o);
+        o.onCancel = m_context->dialogs->close();
+        const QVariant result = co_await m_context->dialogs->defaultMongolDialog(error.message, o);
         if (result.typeId() == QMetaType::Bool && result.toBool()) {
-            const QUrl page(AppConfig::instance()->apiBaseUrl() + QStringLiteral("/web/#/select/prize/")
-                            + UserUtil::instance()->userId());
-            if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-                opener->open(page);
+            const QUrl page(m_context->config->apiBaseUrl() + QStringLiteral("/web/#/select/prize/")
+                            + m_context->user->userId());
+            if (m_context->opener)
+                m_context->opener->open(page);
         }
         co_return;
     }
     if (error.kind == ApiError::Http200 && error.code >= 1) {
         DialogOptions o;
         o.title = failed;
-        o.onConfirm = GetUtil::close();
+        o.onConfirm = m_context->dialogs->close();
         o.textConfirm = Strings::get(QStringLiteral("know"));
-        co_await GetUtil::defaultMongolDialog(error.message, o);
+        co_await m_context->dialogs->defaultMongolDialog(error.message, o);
         co_return;
     }
-    ToastUtil::show(Strings::get(QStringLiteral("system_error")));
+    m_context->toasts->show(Strings::get(QStringLiteral("system_error")));
     qCWarning(lcApi).noquote() << "request failed:" << error.toString() << "at" << error.context;
 }

@@ -14,8 +14,28 @@
 #include <optional>
 #include <qcorotask.h>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class ApiNetwork;
+class AppConfig;
+class GetUtil;
+class SharedUtil;
+class ToastUtil;
+class UrlOpener;
+class UserUtil;
+
+// What every endpoint group works with, made once by the composition root.
+struct ApiContext
+{
+    ApiNetwork *network = nullptr;
+    AppConfig *config = nullptr;
+    SharedUtil *settings = nullptr;
+    UserUtil *user = nullptr;
+    GetUtil *dialogs = nullptr;
+    ToastUtil *toasts = nullptr;
+    UrlOpener *opener = nullptr;
+    QString appVersion;
+    // Opens the sign-in dialog and completes when it is closed.
+    std::function<QCoro::Task<>()> signIn;
+};
 
 // The outcome of a call that passes its errors on: a value, an error, or neither when the
 // sign-in gate stopped the call before anything was sent.
@@ -35,7 +55,7 @@ public:
     template<typename T>
     using Converter = std::function<Result<T>(const QJsonObject &)>;
 
-    explicit BaseApiProvider(QObject *parent = nullptr);
+    explicit BaseApiProvider(const ApiContext *context, QObject *parent = nullptr);
 
     // Takes the API base URL from the program's settings.
     virtual void onInit();
@@ -136,29 +156,11 @@ public:
     static QString platform();
 
     // Shows a failure to the user; waits for the dialogs it shows.
-    static QCoro::Task<> handleError(ApiError error);
+    QCoro::Task<> handleError(ApiError error);
 
-    // Opens the sign-in dialog and completes when it is closed. Until sign-in exists it
-    // returns at once with nobody signed in.
-    using SignInHook = std::function<QCoro::Task<>()>;
-    static void setSignInHook(SignInHook hook);
-    static QCoro::Task<> showSignIn();
+    // Opens the sign-in dialog and completes when it is closed.
+    QCoro::Task<> showSignIn();
 
-    // One network manager for the GUI thread.
-    static QNetworkAccessManager *network();
-    // Ends every call still waiting for its answer, quietly, as if never sent: the services
-    // are going, and a call left waiting when the program ends would never finish.
-    static void cancelAll();
-    // Whether cancelAll ended this transfer.
-    static bool wasCancelled(const QNetworkReply *reply);
-    // Held by every transfer on network() while it waits, so cancelAll can see it end.
-    struct InFlight
-    {
-        InFlight();
-        ~InFlight();
-        InFlight(const InFlight &) = delete;
-        InFlight &operator=(const InFlight &) = delete;
-    };
     static constexpr int timeoutMs = 5000;
     static constexpr int maxRedirects = 5;
     // The largest answer read: a longer one is refused as soon as it is known to be longer.
@@ -175,5 +177,6 @@ private:
     };
     QCoro::Task<Answer> send(QString path, RequestBody body);
 
+    const ApiContext *m_context;
     QUrl m_baseUrl;
 };

@@ -18,6 +18,7 @@ target_sources(App PRIVATE
   bo/vip_record_bo.h bo/vip_record_bo.cpp
   api/album_provider.h api/album_provider.cpp
   api/answer_envelope.h api/answer_envelope.cpp
+  api/api_network.h api/api_network.cpp
   api/api_error.h api/api_error.cpp
   api/base_api_provider.h api/base_api_provider.cpp
   api/home_provider.h api/home_provider.cpp

@@ -16,8 +16,10 @@ target_sources(App PRIVATE
   model/home_module_list_model.h model/home_module_list_model.cpp
   controller/jump_bo_ext.h controller/jump_bo_ext.cpp
   controller/navigation.h controller/navigation.cpp
-  controller/service_singletons.h
+  controller/controllers.h
+  main/qml_singletons.h
   component/window_controls.h component/window_controls.cpp
+  component/song_actions.h component/song_actions.cpp
   page/download_actions.h page/download_actions.cpp
 )
 
@@ -38,6 +40,8 @@ qt_target_qml_sources(App QML_FILES
   component/PlayingCover.qml
   component/PlayingList.qml
   component/LoadStateView.qml
+  component/ListPage.qml
+  component/RowMenuButton.qml
   page/HomePage.qml
   page/HomeModuleView.qml
   page/AlbumsPage.qml

@@ -36,35 +36,13 @@ MongolListTile {
     }
     Component {
         id: menuButton
-        IconButton {
+        RowMenuButton {
             objectName: "songMenuButton"
-            glyph: Icons.more
-            size: 18
-            color: Theme.hint
-            tooltip: Strings.text("more")
-            onClicked: menu.open()
-            MongolPopupMenu {
-                id: menu
-                objectName: "songMenu"
-                y: parent.height
-                entries: {
-                    const e = [{ text: Strings.text("listen"), key: "listen" },
-                               { text: Strings.text("listen_next"), key: "listen_next" },
-                               { text: Strings.text("copy"), key: "copy" }]
-                    if (row.canDelete)
-                        e.push({ text: Strings.text("delete"), key: "delete" })
-                    return e
-                }
-                onTriggered: key => {
-                    if (key === "listen")
-                        PlayService.playSong(row.record)
-                    else if (key === "listen_next")
-                        PlayService.insertSong(row.record)
-                    else if (key === "copy")
-                        Menksoft.copy(row.record.name)
-                    else if (key === "delete")
-                        row.deleteRequested()
-                }
+            menuName: "songMenu"
+            entries: SongActions.menuEntries(row.canDelete)
+            onTriggered: key => {
+                if (!SongActions.trigger(key, row.record) && key === "delete")
+                    row.deleteRequested()
             }
         }
     }

@@ -1,17 +1,9 @@
 #include "component/window_controls.h"
 
-#include "platform/plugin_registry.h"
 #include "platform/window_frame.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-
-namespace {
-WindowFrame *frame()
-{
-    return PluginRegistry::get<WindowFrame>(QString::fromLatin1(PluginName::windowFrame));
-}
-}
 
 bool WindowControls::isMac()
 {
@@ -31,9 +23,9 @@ bool WindowControls::isDesktop()
 #endif
 }
 
-QWindow *WindowControls::windowOf(QQuickItem *item)
+QWindow *WindowControls::windowOf(QQuickItem *item) const
 {
-    if (auto *f = frame(); f && f->window())
+    if (auto *f = m_frame; f && f->window())
         return f->window();
     return item ? item->window() : nullptr;
 }
@@ -63,7 +55,7 @@ void WindowControls::resizeBy(QQuickItem *from, int edges, QPointF delta)
 
 void WindowControls::minimize(QQuickItem *from)
 {
-    if (auto *f = frame())
+    if (auto *f = m_frame)
         f->minimize();
     else if (QWindow *w = windowOf(from))
         w->showMinimized();
@@ -71,7 +63,7 @@ void WindowControls::minimize(QQuickItem *from)
 
 void WindowControls::toggleMaximize(QQuickItem *from)
 {
-    if (auto *f = frame()) {
+    if (auto *f = m_frame) {
         f->toggleMaximize();
         return;
     }
@@ -81,7 +73,7 @@ void WindowControls::toggleMaximize(QQuickItem *from)
 
 void WindowControls::close(QQuickItem *from)
 {
-    if (auto *f = frame())
+    if (auto *f = m_frame)
         f->close();
     else if (QWindow *w = windowOf(from))
         w->close();

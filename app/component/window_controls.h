@@ -2,24 +2,21 @@
 
 #include <QObject>
 #include <QPointF>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 class QQuickItem;
 class QWindow;
+class WindowFrame;
 
 // The drawn title strip's hold on the frameless window: moving it, the three window buttons
 // and what differs between systems.
 class WindowControls : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool isMac READ isMac CONSTANT)
     Q_PROPERTY(bool isDesktop READ isDesktop CONSTANT)
 public:
-    static WindowControls *create(QQmlEngine *, QJSEngine *) { return new WindowControls(); }
+    // Without a frame plug-in the item's own window is moved.
+    explicit WindowControls(WindowFrame *frame, QObject *parent = nullptr) : QObject(parent), m_frame(frame) {}
 
     static bool isMac();
     static bool isDesktop();
@@ -38,6 +35,6 @@ public:
     Q_INVOKABLE void close(QQuickItem *from);
 
 private:
-    explicit WindowControls(QObject *parent = nullptr) : QObject(parent) {}
-    static QWindow *windowOf(QQuickItem *item);
+    QWindow *windowOf(QQuickItem *item) const;
+    WindowFrame *m_frame;
 };

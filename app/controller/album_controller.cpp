@@ -1,24 +1,22 @@
 #include "controller/album_controller.h"
 
 #include "api/album_provider.h"
-#include "api/providers.h"
 #include "main/app_strings.h"
-#include "main/services.h"
 #include "service/play_service.h"
 #include "util/get_util.h"
 #include "util/user_util.h"
 #include "util/owned_sleep.h"
 
 
-AlbumController::AlbumController(QString id, Services *services, QObject *parent)
-    : BaseController(parent), m_id(std::move(id)), m_services(services),
+AlbumController::AlbumController(QString id, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, PlayQueue play, QObject *parent)
+    : BaseController(parent), m_albumApi(albumApi), m_user(user), m_dialogs(dialogs), m_play(std::move(play)), m_id(std::move(id)),
       m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
 {
 }
 
 bool AlbumController::ownAlbum() const
 {
-    const QString user = UserUtil::instance()->userId();
+    const QString user = m_user->userId();
     return m_detail && !user.isEmpty() && m_detail->album.userid == user;
 }
 
@@ -38,7 +36,7 @@ QCoro::Task<> AlbumController::onReload()
     QPointer<AlbumController> self(this);
     setLoadState({}, LoadStatus::loading);
     const quint64 serial = stateSerial();
-    const std::optional<AlbumDetailBo> detail = co_await provider<AlbumProvider>()->album(m_id);
+    const std::optional<AlbumDetailBo> detail = co_await m_albumApi->album(m_id);
     if (!self || stateSerial() != serial)
         co_return;
     // An album without songs still shows its header: there is no empty state here.
@@ -63,7 +61,7 @@ QCoro::Task<> AlbumController::toggleFavorite()
 
     QPointer<AlbumController> self(this);
     const QString ids = before.album.idsText();
-    auto *albums = provider<AlbumProvider>();
+    auto *albums = m_albumApi;
     const std::optional<QString> answer = marked ? co_await albums->unFavorite(ids) : co_await albums->favorite(ids);
     if (!self || !m_detail || answer)
         co_return;
@@ -79,16 +77,16 @@ QCoro::Task<> AlbumController::deleteMusic(QString songId)
     if (!self)
         co_return;
     DialogOptions o;
-    o.onConfirm = GetUtil::closeWithYes();
+    o.onConfirm = m_dialogs->closeWithYes();
     o.textConfirm = Strings::get(QStringLiteral("confirm"));
-    o.onCancel = GetUtil::close();
+    o.onCancel = m_dialogs->close();
     o.textCancel = Strings::get(QStringLiteral("cancel"));
     const QString text = Strings::get(QStringLiteral("delete_song_warning"));
-    const QVariant answer = co_await GetUtil::defaultMongolDialog(text, o);
+    const QVariant answer = co_await m_dialogs->defaultMongolDialog(text, o);
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool() || !m_detail)
         co_return;
     const QString ids = m_detail->album.idsText();
-    const std::optional<QString> removed = co_await provider<AlbumProvider>()->removeMusic(songId, ids);
+    const std::optional<QString> removed = co_await m_albumApi->removeMusic(songId, ids);
     if (!self || !removed || !m_detail)
         co_return;
     QList<SongBo> left;
@@ -101,6 +99,6 @@ QCoro::Task<> AlbumController::deleteMusic(QString songId)
 
 void AlbumController::playFrom(const QString &songId)
 {
-    if (m_services && m_detail)
-        m_services->play()->setList(m_detail->songs, songId);
+    if (m_play && m_detail)
+        m_play()->setList(m_detail->songs, songId);
 }

@@ -4,8 +4,10 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-class Services;
 
+class AlbumProvider;
+class GetUtil;
+class UserUtil;
 // State of one album's screen; the id names the album. The header reads "album"; the rows
 // are the "songs" model.
 class AlbumController : public BaseController
@@ -18,7 +20,7 @@ class AlbumController : public BaseController
     Q_PROPERTY(RecordListModelBase *songs READ songs CONSTANT)
     Q_PROPERTY(bool ownAlbum READ ownAlbum NOTIFY stateChanged)
 public:
-    explicit AlbumController(QString id = {}, Services *services = nullptr, QObject *parent = nullptr);
+    explicit AlbumController(QString id, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, PlayQueue play, QObject *parent = nullptr);
     QString id() const { return m_id; }
     AlbumBo album() const { return m_detail ? m_detail->album : AlbumBo(); }
     RecordListModel<SongBo> *songs() const { return m_songs; }
@@ -39,10 +41,13 @@ public:
     static constexpr int deleteDialogDelayMs = 200;
 
 private:
+    AlbumProvider *m_albumApi;
+    UserUtil *m_user;
+    GetUtil *m_dialogs;
+    PlayQueue m_play;
     void show(const AlbumDetailBo &detail);
 
     QString m_id;
-    Services *m_services;
     std::optional<AlbumDetailBo> m_detail;
     RecordListModel<SongBo> *m_songs;
 };

@@ -1,22 +1,11 @@
 #include "controller/album_dialogs.h"
 
+#include "controller/controllers.h"
 #include "controller/my_create_album_controller.h"
 
 #include <QCoroSignal>
 #include <QPointer>
 #include <QQmlEngine>
-
-AlbumDialogs *AlbumDialogs::instance()
-{
-    static AlbumDialogs *self = new AlbumDialogs();
-    return self;
-}
-
-AlbumDialogs *AlbumDialogs::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
 
 QCoro::Task<std::optional<QString>> AlbumDialogs::createAlbum()
 {
@@ -58,7 +47,7 @@ void AlbumDialogs::closeCreate(std::optional<QString> result)
 
 MyCreateAlbumController *AlbumDialogs::pickerController()
 {
-    auto *controller = BaseController::bind<MyCreateAlbumController>(QString(), QString());
+    auto *controller = m_controllers->bind<MyCreateAlbumController>(QString(), QString(), m_albumApi);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
     return controller;
 }

@@ -4,24 +4,23 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <qcorotask.h>
 
-class QQmlEngine;
-class QJSEngine;
+class AlbumProvider;
+class Controllers;
 
 // The personal-album dialogs' program-wide side. The root object draws the name dialog;
 // the album picker is a view its owner places, backed by the registered controller.
 class AlbumDialogs : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool createShown READ createShown NOTIFY createShownChanged)
 public:
-    static AlbumDialogs *instance();
-    static AlbumDialogs *create(QQmlEngine *, QJSEngine *);
+    AlbumDialogs(Controllers *controllers, AlbumProvider *albumApi, QObject *parent = nullptr)
+        : QObject(parent), m_controllers(controllers), m_albumApi(albumApi)
+    {
+    }
 
     bool createShown() const { return m_createShown; }
     // Asks for a new album's name: the trimmed name, or none when the dialog is dismissed.
@@ -38,7 +37,8 @@ Q_SIGNALS:
     void createClosed();
 
 private:
-    explicit AlbumDialogs(QObject *parent = nullptr) : QObject(parent) {}
+    Controllers *m_controllers;
+    AlbumProvider *m_albumApi;
     void closeCreate(std::optional<QString> result);
     bool m_createShown = false;
     std::optional<QString> m_result;

@@ -1,11 +1,10 @@
 #include "controller/albums_controller.h"
 
 #include "api/album_provider.h"
-#include "api/providers.h"
 #include "main/pages.h"
 
-AlbumsController::AlbumsController(QString id, QObject *parent)
-    : BaseController(parent), m_id(std::move(id)),
+AlbumsController::AlbumsController(QString id, AlbumProvider *albumApi, Pages *pages, QObject *parent)
+    : BaseController(parent), m_albumApi(albumApi), m_pages(pages), m_id(std::move(id)),
       m_albums(new RecordListModel<AlbumBo>([](const AlbumBo &a) { return a.id; }, this))
 {
 }
@@ -13,7 +12,7 @@ AlbumsController::AlbumsController(QString id, QObject *parent)
 QCoro::Task<> AlbumsController::onReload()
 {
     // Named: GCC 12 destroys temporaries in a co_await expression twice.
-    auto request = provider<AlbumProvider>()->albumsGroup(m_id);
+    auto request = m_albumApi->albumsGroup(m_id);
     co_await loadInto(m_albums, std::move(request));
 }
 
@@ -21,5 +20,5 @@ void AlbumsController::open(int row)
 {
     if (row < 0 || row >= m_albums->rowCount() || m_albums->at(row).id.isEmpty())
         return;
-    Pages::to(VarunoPage::album, {{QStringLiteral("id"), m_albums->at(row).id}});
+    m_pages->to(VarunoPage::album, {{QStringLiteral("id"), m_albums->at(row).id}});
 }

@@ -3,26 +3,8 @@
 #include "util/user_util.h"
 
 #include <QLoggingCategory>
-#include <QMultiHash>
 
 Q_LOGGING_CATEGORY(lcController, "varuno.controller")
-
-namespace {
-QString key(const QString &type, const QString &tag)
-{
-    return tag.isEmpty() ? type : type + QLatin1Char('#') + tag;
-}
-QHash<QString, QPointer<BaseController>> &byKey()
-{
-    static QHash<QString, QPointer<BaseController>> index;
-    return index;
-}
-QMultiHash<QString, QPointer<BaseController>> &byOwner()
-{
-    static QMultiHash<QString, QPointer<BaseController>> index;
-    return index;
-}
-}
 
 QString toString(LoadStatus status)
 {
@@ -63,7 +45,9 @@ void BaseController::onInit()
     m_started = true;
     onReload();
     // Only a sign-in reloads; a sign-out leaves the content as it is.
-    UserUtil *user = UserUtil::instance();
+    UserUtil *user = m_user;
+    if (!user)
+        return;
     m_userSubscription = connect(user, &UserUtil::userIdChanged, this, [this, user] {
         if (!user->userId().isEmpty())
             onReload();
@@ -81,33 +65,4 @@ void BaseController::onClose()
 QCoro::Task<> BaseController::onReload()
 {
     co_return;
-}
-
-void BaseController::track(const QString &type, const QString &tag, const QString &owner,
-                           BaseController *controller)
-{
-    byKey().insert(key(type, tag), controller);
-    if (!owner.isEmpty())
-        byOwner().insert(owner, controller);
-}
-
-void BaseController::closeOwnedBy(const QString &owner)
-{
-    if (owner.isEmpty())
-        return;
-    const QList<QPointer<BaseController>> owned = byOwner().values(owner);
-    byOwner().remove(owner);
-    for (const auto &c : owned) {
-        if (!c)
-            continue;
-        for (auto it = byKey().begin(); it != byKey().end();) {
-            it = it.value() == c ? byKey().erase(it) : std::next(it);
-        }
-        c->onClose();
-    }
-}
-
-BaseController *BaseController::lookup(const QString &type, const QString &tag)
-{
-    return byKey().value(key(type, tag));
 }

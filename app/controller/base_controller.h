@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/registry.h"
 #include "model/record_list_model.h"
 
 #include <QHash>
@@ -11,9 +10,16 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <qcorotask.h>
 #include <type_traits>
+
+class PlayService;
+class UserUtil;
+
+// The play queue service, made on its first use (it loads the audio stack).
+using PlayQueue = std::function<PlayService *()>;
 
 class LoadStatusEnum : public QObject
 {
@@ -60,23 +66,8 @@ public:
     bool isStarted() const { return m_started; }
     bool isClosed() const { return m_closed; }
 
-    // Registers a controller of type T under the tag for the owner (a route or a dialog) and
-    // starts it. A tag already taken keeps its controller, whose state stays intact.
-    template<typename T, typename... Args>
-    static T *bind(const QString &tag, const QString &owner, Args &&...args)
-    {
-        auto &registry = Registry::instance();
-        if (registry.isRegistered<T>(tag))
-            return registry.find<T>(tag);
-        T *controller = registry.put(new T(std::forward<Args>(args)...), tag, owner);
-        track(QString::fromLatin1(T::staticMetaObject.className()), tag, owner, controller);
-        controller->onInit();
-        return controller;
-    }
-    // Closes the controllers the owner bound; the registry then removes them.
-    static void closeOwnedBy(const QString &owner);
-    // A started controller by class name and tag, for the pages.
-    static BaseController *lookup(const QString &type, const QString &tag = {});
+    // Reloads whenever somebody signs in to this session (from onInit on).
+    void followSignIn(UserUtil *user) { m_user = user; }
 
 Q_SIGNALS:
     void stateChanged();
@@ -141,12 +132,11 @@ private:
     struct isList<QList<E>> : std::true_type
     {
     };
-    static void track(const QString &type, const QString &tag, const QString &owner, BaseController *controller);
-
     QVariant m_value;
     LoadStatus m_status = LoadStatus::loading;
     quint64 m_stateSerial = 0;
     std::optional<QString> m_errorMessage;
+    UserUtil *m_user = nullptr;
     QMetaObject::Connection m_userSubscription;
     bool m_started = false;
     bool m_closed = false;

@@ -5,18 +5,15 @@
 #include "controller/update_dialog.h"
 #include "main/app_config.h"
 #include "main/app_strings.h"
-#include "platform/plugin_registry.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 
-#include "api/providers.h"
 #include "controller/jump_bo_ext.h"
-#include "main/services.h"
 #include "util/owned_sleep.h"
 
 
-HomeController::HomeController(Services *services, QObject *parent)
-    : BaseController(parent), m_services(services), m_modules(new HomeModuleListModel(this))
+HomeController::HomeController(Collaborators with, QObject *parent)
+    : BaseController(parent), m_with(with), m_modules(new HomeModuleListModel(this))
 {
 }
 
@@ -32,12 +29,13 @@ bool isInstaller(const QString &address)
 {
     return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
 }
+}
 
 // Only web pages leave the program from a server's answer.
-void openInBrowser(const QString &address)
+void HomeController::openInBrowser(const QString &address) const
 {
-    UrlOpener::openWebPage(QUrl(address));
-}
+    if (m_with.opener)
+        m_with.opener->openWebPage(QUrl(address));
 }
 
 QCoro::Task<> HomeController::checkUpdate()
@@ -46,11 +44,11 @@ QCoro::Task<> HomeController::checkUpdate()
     co_await sleepWithin(this, std::chrono::milliseconds(updateCheckDelayMs));
     if (!self)
         co_return;
-    const std::optional<VersionBo> answer = co_await provider<VersionProvider>()->checkUpdate();
+    const std::optional<VersionBo> answer = co_await m_with.versionApi->checkUpdate();
     if (!self || !answer || answer->type == 0)
         co_return;
     const qint64 type = answer->type;
-    const QString address = answer->web.value_or(AppConfig::instance()->officialPageUrl());
+    const QString address = answer->web.value_or(m_with.config->officialPageUrl());
 
     bool agreed = false;
     if (answer->text && !answer->text->isEmpty()) {
@@ -58,26 +56,28 @@ QCoro::Task<> HomeController::checkUpdate()
         o.barrierDismissible = false;
         if (type == 1) {
             o.textConfirm = Strings::get(QStringLiteral("confirm"));
-            o.onCancel = GetUtil::close();
+            o.onCancel = m_with.dialogs->close();
             o.textCancel = Strings::get(QStringLiteral("cancel"));
         } else {
             o.textConfirm = Strings::get(QStringLiteral("know"));
         }
         // A required update to a web page keeps asking: the page opens and the dialog stays.
-        o.onConfirm = [type, address] {
+        o.onConfirm = [self, type, address] {
+            if (!self)
+                return;
             if (type == 2 && !isInstaller(address))
-                openInBrowser(address);
+                self->openInBrowser(address);
             else
-                GetUtil::back(true);
+                self->m_with.dialogs->back(true);
         };
         const QString text = *answer->text;
-        const QVariant result = co_await GetUtil::defaultMongolDialog(text, o);
+        const QVariant result = co_await m_with.dialogs->defaultMongolDialog(text, o);
         agreed = result.typeId() == QMetaType::Bool && result.toBool();
     }
     if (!self || !((type == 1 && agreed) || type == 2))
         co_return;
     if (isInstaller(address))
-        UpdateDialog::instance()->show(address, type != 2);
+        m_with.updateDialog->show(address, type != 2);
     else
         openInBrowser(address);
 }
@@ -87,7 +87,7 @@ QCoro::Task<> HomeController::load()
     QPointer<HomeController> self(this);
     setLoadState({}, LoadStatus::loading);
     const quint64 serial = stateSerial();
-    const std::optional<QList<HomeModule>> modules = co_await provider<HomeProvider>()->home();
+    const std::optional<QList<HomeModule>> modules = co_await m_with.homeApi->home();
     if (!self || stateSerial() != serial)
         co_return;
     if (!modules) {
@@ -101,17 +101,12 @@ QCoro::Task<> HomeController::load()
     }
 }
 
-PlayService *HomeController::playService() const
-{
-    return m_services ? m_services->play() : nullptr;
-}
-
 void HomeController::openMore(int module)
 {
     if (module < 0 || module >= m_modules->rowCount())
         return;
     if (const auto &more = m_modules->at(module).more)
-        JumpBoExt::jump(*more, playService());
+        m_with.jumps->jump(*more);
 }
 
 void HomeController::openItem(int module, int item)
@@ -120,5 +115,5 @@ void HomeController::openItem(int module, int item)
     if (!items || item < 0 || item >= items->rowCount())
         return;
     if (const auto &data = items->at(item).data)
-        JumpBoExt::jump(*data, playService());
+        m_with.jumps->jump(*data);
 }

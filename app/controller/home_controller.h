@@ -3,8 +3,13 @@
 #include "controller/base_controller.h"
 #include "model/home_module_list_model.h"
 
-class PlayService;
-class Services;
+class AppConfig;
+class GetUtil;
+class HomeProvider;
+class JumpBoExt;
+class UpdateDialog;
+class UrlOpener;
+class VersionProvider;
 
 // State of the home tab: the server's modules, each band's items, and where clicks lead.
 class HomeController : public BaseController
@@ -14,8 +19,18 @@ class HomeController : public BaseController
     QML_UNCREATABLE("created by its route")
     Q_PROPERTY(RecordListModelBase *modules READ modules CONSTANT)
 public:
-    // The services are where a song to play goes; without them songs are not followed.
-    explicit HomeController(Services *services = nullptr, QObject *parent = nullptr);
+    struct Collaborators
+    {
+        HomeProvider *homeApi = nullptr;
+        VersionProvider *versionApi = nullptr;
+        GetUtil *dialogs = nullptr;
+        AppConfig *config = nullptr;
+        UpdateDialog *updateDialog = nullptr;
+        UrlOpener *opener = nullptr;
+        // Where the modules' targets lead.
+        const JumpBoExt *jumps = nullptr;
+    };
+    explicit HomeController(Collaborators with, QObject *parent = nullptr);
 
     HomeModuleListModel *modules() const { return m_modules; }
 
@@ -33,8 +48,7 @@ public:
     Q_INVOKABLE void openItem(int module, int item);
 
 private:
-    // Made only when a target names a song.
-    PlayService *playService() const;
-    Services *m_services;
+    void openInBrowser(const QString &address) const;
+    Collaborators m_with;
     HomeModuleListModel *m_modules;
 };

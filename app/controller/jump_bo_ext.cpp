@@ -2,7 +2,6 @@
 
 #include "main/pages.h"
 #include "service/play_service.h"
-#include "platform/plugin_registry.h"
 #include "platform/url_opener.h"
 #include "util/user_util.h"
 
@@ -16,43 +15,43 @@ bool isSet(const std::optional<QString> &field)
     return field && !field->isEmpty();
 }
 
-// Only web pages leave the program from here: a target naming any other scheme (a local
-// file, a custom handler) is dropped even when its text mentions "http".
-void openWebPage(const QString &address)
-{
-    if (!address.contains(QLatin1String("http")) || !UrlOpener::openWebPage(QUrl(address)))
-        qCInfo(lcController) << "navigation target address ignored: not a web page";
-}
-
-void to(VarunoPage page, const std::optional<QString> &id = std::nullopt)
+void to(Pages *pages, VarunoPage page, const std::optional<QString> &id = std::nullopt)
 {
     QVariantMap params;
     if (id)
         params.insert(QStringLiteral("id"), *id);
-    Pages::to(page, params);
+    pages->to(page, params);
 }
 }
 
-void JumpBoExt::jump(const JumpBo &target, PlayService *play)
+// Only web pages leave the program from here: a target naming any other scheme (a local
+// file, a custom handler) is dropped even when its text mentions "http".
+void JumpBoExt::openWebPage(const QString &address) const
+{
+    if (!address.contains(QLatin1String("http")) || !m_opener || !m_opener->openWebPage(QUrl(address)))
+        qCInfo(lcController) << "navigation target address ignored: not a web page";
+}
+
+void JumpBoExt::jump(const JumpBo &target) const
 {
     if (isSet(target.newsong))
-        to(VarunoPage::newSong);
+        to(m_pages, VarunoPage::newSong);
     if (isSet(target.vip))
-        to(VarunoPage::vip);
+        to(m_pages, VarunoPage::vip);
     if (isSet(target.singer))
-        to(VarunoPage::singers);
+        to(m_pages, VarunoPage::singers);
     if (isSet(target.singerid))
-        to(VarunoPage::singer, target.singerid);
+        to(m_pages, VarunoPage::singer, target.singerid);
     if (isSet(target.groupid))
-        to(VarunoPage::albums, target.groupid);
+        to(m_pages, VarunoPage::albums, target.groupid);
     if (isSet(target.albumid))
-        to(VarunoPage::album, target.albumid);
-    if (isSet(target.songid) && play)
-        play->playWithSongId(*target.songid);
+        to(m_pages, VarunoPage::album, target.albumid);
+    if (isSet(target.songid) && m_play)
+        m_play()->playWithSongId(*target.songid);
     if (isSet(target.weburl))
         openWebPage(*target.weburl);
     if (isSet(target.url)) {
-        const QString userId = UserUtil::instance()->userId();
+        const QString userId = m_user->userId();
         if (!userId.isEmpty())
             openWebPage(*target.url + QStringLiteral("?userid=") + userId);
     }

@@ -3,29 +3,21 @@
 #include "bo/login_tcp_bo.h"
 #include "main/app_config.h"
 #include "main/app_strings.h"
-#include "main/registry.h"
+#include "controller/controllers.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 #include "util/user_util.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
-#include <QQmlEngine>
 #include <QWebSocket>
 
 Q_LOGGING_CATEGORY(lcLogin, "varuno.login")
 
-namespace {
-int &pingInterval()
+LoginController::LoginController(AppConfig *config, UserUtil *user, QObject *parent)
+    : BaseController(parent), m_config(config), m_session(user)
 {
-    static int ms = LoginController::pingIntervalMs;
-    return ms;
-}
-} // namespace
-
-LoginController::LoginController(QObject *parent) : BaseController(parent)
-{
-    m_pingTimer.setInterval(pingInterval());
+    m_pingTimer.setInterval(pingIntervalMs);
     connect(&m_pingTimer, &QTimer::timeout, this, [this] {
         if (m_socket)
             m_socket->sendTextMessage(QStringLiteral("ping"));
@@ -35,11 +27,6 @@ LoginController::LoginController(QObject *parent) : BaseController(parent)
 LoginController::~LoginController()
 {
     dropSocket();
-}
-
-void LoginController::setPingIntervalMs(int ms)
-{
-    pingInterval() = ms;
 }
 
 void LoginController::setAgreed(bool agreed)
@@ -99,8 +86,8 @@ void LoginController::connectSocket()
     };
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, broken);
     connect(socket, &QWebSocket::disconnected, this, broken);
-    socket->open(QUrl(AppConfig::instance()->loginSocketUrl()));
-    m_pingTimer.setInterval(pingInterval());
+    socket->open(QUrl(m_config->loginSocketUrl()));
+    m_pingTimer.setInterval(pingIntervalMs);
     m_pingTimer.start();
 }
 
@@ -128,7 +115,7 @@ void LoginController::handleFrame(const QString &frame)
             qCWarning(lcLogin) << "a sign-in confirmation without a usable token or user was ignored";
             return;
         }
-        UserUtil::instance()->login(m_user->id, m_user->photos, token);
+        m_session->login(m_user->id, m_user->photos, token);
         setLoadState(next, LoadStatus::success);
         Q_EMIT signedIn();
         return;
@@ -139,26 +126,22 @@ void LoginController::handleFrame(const QString &frame)
     setLoadState(next, LoadStatus::success);
 }
 
-LoginDialog *LoginDialog::instance()
+LoginDialog::LoginDialog(Controllers *controllers, AppConfig *config, UserUtil *user, GetUtil *dialogs,
+                         UrlOpener *opener, QObject *parent)
+    : QObject(parent), m_controllers(controllers), m_config(config), m_user(user), m_dialogs(dialogs), m_opener(opener)
 {
-    static LoginDialog *self = new LoginDialog();
-    return self;
-}
-
-LoginDialog *LoginDialog::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 QCoro::Task<> LoginDialog::open()
 {
+    // Listening first: whoever is told the dialog is shown may close it on the spot.
+    auto closing = qCoro(this, &LoginDialog::closed);
     if (!m_controller) {
-        m_controller = BaseController::bind<LoginController>(QString(), QString::fromLatin1(owner));
+        m_controller = m_controllers->bind<LoginController>(QString(), QString::fromLatin1(owner), m_config, m_user);
         connect(m_controller, &LoginController::signedIn, this, &LoginDialog::close, Qt::QueuedConnection);
         Q_EMIT shownChanged();
     }
-    co_await qCoro(this, &LoginDialog::closed);
+    co_await closing;
 }
 
 void LoginDialog::close()
@@ -168,20 +151,20 @@ void LoginDialog::close()
     // The view lets go of the controller before it is deleted.
     m_controller = nullptr;
     Q_EMIT shownChanged();
-    BaseController::closeOwnedBy(QString::fromLatin1(owner));
-    Registry::instance().removeOwnedBy(QString::fromLatin1(owner));
+    m_controllers->closeOwnedBy(QString::fromLatin1(owner));
     Q_EMIT closed();
 }
 
 void LoginDialog::showScanLossHelp()
 {
     DialogOptions o;
-    o.onConfirm = GetUtil::close();
+    o.onConfirm = m_dialogs->close();
     o.textConfirm = Strings::get(QStringLiteral("know"));
-    GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("scan_version_help")), o);
+    m_dialogs->defaultMongolDialog(Strings::get(QStringLiteral("scan_version_help")), o);
 }
 
 void LoginDialog::openUrl(const QString &settingKey)
 {
-    UrlOpener::openWebPage(QUrl(AppConfig::instance()->value(settingKey)));
+    if (m_opener)
+        m_opener->openWebPage(QUrl(m_config->value(settingKey)));
 }

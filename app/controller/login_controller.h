@@ -9,9 +9,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
+class AppConfig;
+class Controllers;
+class GetUtil;
 class QWebSocket;
+class UrlOpener;
+class UserUtil;
 
 // The QR sign-in: a WebSocket to the sign-in endpoint that sends the code to show (type 0),
 // the user who scanned it (type 1) and, once confirmed, the session token (type 2). The value
@@ -29,7 +32,7 @@ public:
     static constexpr int maxTokenLength = 4096;
     static constexpr int pingIntervalMs = 50000;
 
-    explicit LoginController(QObject *parent = nullptr);
+    LoginController(AppConfig *config, UserUtil *user, QObject *parent = nullptr);
     ~LoginController() override;
 
     int stage() const { return m_stage; }
@@ -43,9 +46,6 @@ public:
     // One text frame as the server sent it.
     void handleFrame(const QString &frame);
 
-    // Ping interval for tests.
-    static void setPingIntervalMs(int ms);
-
 Q_SIGNALS:
     void agreedChanged();
     // A type-2 frame signed the user in; the dialog closes.
@@ -54,6 +54,8 @@ Q_SIGNALS:
 private:
     void dropSocket();
 
+    AppConfig *m_config;
+    UserUtil *m_session;
     QPointer<QWebSocket> m_socket;
     QTimer m_pingTimer;
     int m_stage = 0;
@@ -66,13 +68,11 @@ private:
 class LoginDialog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(LoginController *controller READ controller NOTIFY shownChanged)
 public:
-    static LoginDialog *instance();
-    static LoginDialog *create(QQmlEngine *, QJSEngine *);
+    LoginDialog(Controllers *controllers, AppConfig *config, UserUtil *user, GetUtil *dialogs, UrlOpener *opener,
+                QObject *parent = nullptr);
     static constexpr const char *owner = "loginDialog";
 
     bool shown() const { return m_controller != nullptr; }
@@ -90,6 +90,10 @@ Q_SIGNALS:
     void closed();
 
 private:
-    explicit LoginDialog(QObject *parent = nullptr) : QObject(parent) {}
+    Controllers *m_controllers;
+    AppConfig *m_config;
+    UserUtil *m_user;
+    GetUtil *m_dialogs;
+    UrlOpener *m_opener;
     QPointer<LoginController> m_controller;
 };

@@ -1,7 +1,6 @@
 #include "controller/me_controller.h"
 
 #include "api/album_provider.h"
-#include "api/providers.h"
 #include "api/user_provider.h"
 #include "main/app_config.h"
 #include "main/app_strings.h"
@@ -12,8 +11,8 @@
 #include "util/owned_sleep.h"
 
 
-MeController::MeController(QObject *parent)
-    : BaseController(parent), m_entries(new RecordListModel<MeEntry>([](const MeEntry &e) { return e.key; }, this))
+MeController::MeController(UserProvider *userApi, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, Pages *pages, AppConfig *config, UrlOpener *opener, QObject *parent)
+    : BaseController(parent), m_userApi(userApi), m_albumApi(albumApi), m_user(user), m_dialogs(dialogs), m_pages(pages), m_config(config), m_opener(opener), m_entries(new RecordListModel<MeEntry>([](const MeEntry &e) { return e.key; }, this))
 {
 }
 
@@ -22,12 +21,12 @@ QCoro::Task<> MeController::load()
     QPointer<MeController> self(this);
     setLoadState({}, LoadStatus::loading);
     const quint64 serial = stateSerial();
-    const std::optional<UserBo> user = co_await provider<UserProvider>()->info();
+    const std::optional<UserBo> user = co_await m_userApi->info();
     if (!self || stateSerial() != serial)
         co_return;
     std::optional<QList<MeAlbumBo>> groups;
     if (user)
-        groups = co_await provider<AlbumProvider>()->userAlbum();
+        groups = co_await m_albumApi->userAlbum();
     if (!self || stateSerial() != serial)
         co_return;
     if (!user || !groups) {
@@ -67,16 +66,16 @@ QCoro::Task<> MeController::deleteAlbumIfNeed(AlbumBo album, int type)
     if (!self)
         co_return;
     DialogOptions o;
-    o.onConfirm = GetUtil::closeWithYes();
+    o.onConfirm = m_dialogs->closeWithYes();
     o.textConfirm = Strings::get(QStringLiteral("confirm"));
-    o.onCancel = GetUtil::closeWithNo();
+    o.onCancel = m_dialogs->closeWithNo();
     o.textCancel = Strings::get(QStringLiteral("cancel"));
     QString text = Strings::get(QStringLiteral("delete_album_warning"));
     text.replace(QStringLiteral("@album"), album.name.value_or(QString()));
-    const QVariant answer = co_await GetUtil::defaultMongolDialog(text, o);
+    const QVariant answer = co_await m_dialogs->defaultMongolDialog(text, o);
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
-    auto *albums = provider<AlbumProvider>();
+    auto *albums = m_albumApi;
     std::optional<QString> done;
     if (type == 0)
         done = co_await albums->deleteCreated(album.id);
@@ -112,30 +111,30 @@ void MeController::removeAlbum(int type, const QString &albumId)
 QCoro::Task<> MeController::buy()
 {
     QPointer<MeController> self(this);
-    UrlOpener::openWebPage(QUrl(AppConfig::instance()->membershipPageUrl() + UserUtil::instance()->userId()));
+    m_opener->openWebPage(QUrl(m_config->membershipPageUrl() + m_user->userId()));
     DialogOptions o;
-    o.onConfirm = GetUtil::close();
+    o.onConfirm = m_dialogs->close();
     o.textConfirm = Strings::get(QStringLiteral("did_buy"));
-    o.onCancel = GetUtil::close();
+    o.onCancel = m_dialogs->close();
     o.textCancel = Strings::get(QStringLiteral("cancel"));
-    co_await GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("buy_vip_confirm")), o);
+    co_await m_dialogs->defaultMongolDialog(Strings::get(QStringLiteral("buy_vip_confirm")), o);
     if (self)
         co_await load();
 }
 
 void MeController::logout()
 {
-    UserUtil::instance()->logout();
+    m_user->logout();
 }
 
 void MeController::openAlbum(int row)
 {
     if (row < 0 || row >= m_entries->rowCount() || m_entries->at(row).heading || m_entries->at(row).album.id.isEmpty())
         return;
-    Pages::to(VarunoPage::album, {{QStringLiteral("id"), m_entries->at(row).album.id}});
+    m_pages->to(VarunoPage::album, {{QStringLiteral("id"), m_entries->at(row).album.id}});
 }
 
 void MeController::openPurchases()
 {
-    Pages::to(VarunoPage::vipBuyList);
+    m_pages->to(VarunoPage::vipBuyList);
 }

@@ -27,6 +27,13 @@ public:
 };
 Q_DECLARE_METATYPE(MeEntry)
 
+class AlbumProvider;
+class AppConfig;
+class GetUtil;
+class Pages;
+class UrlOpener;
+class UserProvider;
+class UserUtil;
 // State of the personal tab: the user and the album groups; deleting an album edits the
 // groups in place.
 class MeController : public BaseController
@@ -42,7 +49,7 @@ class MeController : public BaseController
     Q_PROPERTY(QString songCount READ songCount NOTIFY stateChanged)
     Q_PROPERTY(RecordListModelBase *entries READ entries CONSTANT)
 public:
-    explicit MeController(QObject *parent = nullptr);
+    explicit MeController(UserProvider *userApi, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, Pages *pages, AppConfig *config, UrlOpener *opener, QObject *parent = nullptr);
 
     QString name() const { return m_me ? m_me->user.name : QString(); }
     QString avatar() const { return m_me ? m_me->user.photos : QString(); }
@@ -68,6 +75,13 @@ public:
     static constexpr int deleteDialogDelayMs = 200;
 
 private:
+    UserProvider *m_userApi;
+    AlbumProvider *m_albumApi;
+    UserUtil *m_user;
+    GetUtil *m_dialogs;
+    Pages *m_pages;
+    AppConfig *m_config;
+    UrlOpener *m_opener;
     void show();
     void removeAlbum(int type, const QString &albumId);
 

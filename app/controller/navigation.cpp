@@ -1,41 +1,25 @@
 #include "controller/navigation.h"
 
 #include "main/app_config.h"
-#include "controller/base_controller.h"
 #include "main/pages.h"
-#include "platform/plugin_registry.h"
 #include "main/router.h"
 #include "platform/url_opener.h"
-
-#include <QQmlEngine>
-
-Navigation *Navigation::instance()
-{
-    static Navigation *self = new Navigation();
-    return self;
-}
-
-Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
 
 void Navigation::toTab(int position)
 {
     if (const auto tab = tabAtPosition(position))
-        Pages::to(pageOf(*tab));
+        m_pages->to(pageOf(*tab));
 }
 
 void Navigation::to(const QString &route, const QVariantMap &params)
 {
     if (const auto page = pageOfRoute(route))
-        Pages::to(*page, params);
+        m_pages->to(*page, params);
 }
 
 void Navigation::back()
 {
-    Router::instance()->pop();
+    m_router->pop();
 }
 
 int Navigation::tabOfRoute(const QString &route) const
@@ -46,15 +30,5 @@ int Navigation::tabOfRoute(const QString &route) const
 
 bool Navigation::openHelp()
 {
-    auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener));
-    return opener && opener->open(QUrl(AppConfig::instance()->helpPageUrl()));
-}
-
-BaseController *Navigation::controller(const QString &type, const QString &tag) const
-{
-    BaseController *c = BaseController::lookup(type, tag);
-    // The registry owns controllers: the engine must never collect one handed to a page.
-    if (c)
-        QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
-    return c;
+    return m_opener && m_opener->open(QUrl(m_config->helpPageUrl()));
 }

@@ -3,22 +3,23 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-class BaseController;
+class AppConfig;
+class Pages;
+class Router;
+class UrlOpener;
 
-// What the frame and the screens need of navigation: tabs, routes, going back, the help
-// page, and finding a route's controller.
+// What the frame and the screens need of navigation: tabs, routes, going back and the help
+// page.
 class Navigation : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
-    static Navigation *instance();
-    static Navigation *create(QQmlEngine *, QJSEngine *);
+    // The opener may be missing (no help page then).
+    Navigation(Pages *pages, Router *router, UrlOpener *opener, AppConfig *config, QObject *parent = nullptr)
+        : QObject(parent), m_pages(pages), m_router(router), m_opener(opener), m_config(config)
+    {
+    }
 
     // The rail destination at a position; nothing happens for a position without a tab.
     Q_INVOKABLE void toTab(int position);
@@ -27,8 +28,10 @@ public:
     // The rail position of a tab route, or -1.
     Q_INVOKABLE int tabOfRoute(const QString &route) const;
     Q_INVOKABLE bool openHelp();
-    Q_INVOKABLE BaseController *controller(const QString &type, const QString &tag = {}) const;
 
 private:
-    explicit Navigation(QObject *parent = nullptr) : QObject(parent) {}
+    Pages *m_pages;
+    Router *m_router;
+    UrlOpener *m_opener;
+    AppConfig *m_config;
 };

@@ -4,8 +4,8 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-class Services;
 
+class SongProvider;
 // State of the new-songs screen.
 class NewSongsController : public BaseController
 {
@@ -14,7 +14,7 @@ class NewSongsController : public BaseController
     QML_UNCREATABLE("created by its route")
     Q_PROPERTY(RecordListModelBase *songs READ songs CONSTANT)
 public:
-    explicit NewSongsController(Services *services = nullptr, QObject *parent = nullptr);
+    explicit NewSongsController(SongProvider *songApi, PlayQueue play, QObject *parent = nullptr);
     RecordListModel<SongBo> *songs() const { return m_songs; }
 
     QCoro::Task<> onReload() override;
@@ -22,6 +22,7 @@ public:
     Q_INVOKABLE void playFrom(const QString &songId);
 
 private:
-    Services *m_services;
+    SongProvider *m_songApi;
+    PlayQueue m_play;
     RecordListModel<SongBo> *m_songs;
 };

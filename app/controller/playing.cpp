@@ -1,20 +1,16 @@
 #include "controller/playing.h"
 
 #include "api/album_provider.h"
-#include "api/base_api_provider.h"
-#include "api/providers.h"
 #include "controller/album_dialogs.h"
+#include "controller/controllers.h"
 #include "main/app_strings.h"
-#include "main/registry.h"
-#include "main/services.h"
 #include "service/download_service.h"
 #include "util/get_util.h"
 #include "util/toast_util.h"
 
 #include <QQmlEngine>
 
-PlayingController::PlayingController(Services *services, QObject *parent)
-    : BaseController(parent), m_services(services)
+PlayingController::PlayingController(Collaborators with, QObject *parent) : BaseController(parent), m_with(std::move(with))
 {
 }
 
@@ -29,9 +25,9 @@ void PlayingController::setVisible(bool visible)
 QCoro::Task<> PlayingController::addAlbum(std::optional<QString> albumId, QString songId)
 {
     QPointer<PlayingController> self(this);
-    auto *albums = provider<AlbumProvider>();
+    auto *albums = m_with.albumApi;
     if (!albumId) {
-        const std::optional<QString> name = co_await AlbumDialogs::instance()->createAlbum();
+        const std::optional<QString> name = co_await m_with.albumDialogs->createAlbum();
         if (!self || !name || name->isEmpty())
             co_return;
         albumId = co_await albums->addAlbum(*name);
@@ -40,7 +36,7 @@ QCoro::Task<> PlayingController::addAlbum(std::optional<QString> albumId, QStrin
     }
     const std::optional<QString> added = co_await albums->addMusic(songId, *albumId);
     if (added)
-        ToastUtil::show(Strings::get(QStringLiteral("did_favorite")));
+        m_with.toasts->show(Strings::get(QStringLiteral("did_favorite")));
 }
 
 void PlayingController::addAlbumNow(const QString &albumId, const QString &songId)
@@ -52,23 +48,24 @@ void PlayingController::addAlbumNow(const QString &albumId, const QString &songI
 
 void PlayingController::signInFirst()
 {
-    BaseApiProvider::showSignIn();
+    if (m_with.signIn)
+        m_with.signIn();
 }
 
 QCoro::Task<> PlayingController::download(QString songId)
 {
-    if (songId.isEmpty() || !m_services)
+    if (songId.isEmpty() || !m_with.downloads)
         co_return;
     QPointer<PlayingController> self(this);
     DialogOptions o;
-    o.onConfirm = GetUtil::closeWithYes();
+    o.onConfirm = m_with.dialogs->closeWithYes();
     o.textConfirm = Strings::get(QStringLiteral("download"));
-    o.onCancel = GetUtil::close();
+    o.onCancel = m_with.dialogs->close();
     o.textCancel = Strings::get(QStringLiteral("cancel"));
-    const QVariant answer = co_await GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("download_warning")), o);
+    const QVariant answer = co_await m_with.dialogs->defaultMongolDialog(Strings::get(QStringLiteral("download_warning")), o);
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
-    co_await m_services->downloads()->addDownload(songId);
+    co_await m_with.downloads->addDownload(songId);
 }
 
 QVariantMap PlayingController::lrcScrollTarget(int current, int first, int last, int count)
@@ -86,20 +83,6 @@ QVariantMap PlayingController::lrcScrollTarget(int current, int first, int last,
     if (count - current < half)
         return {{QStringLiteral("index"), count - 1}, {QStringLiteral("alignment"), 1.0}};
     return {{QStringLiteral("index"), current}, {QStringLiteral("alignment"), 0.5}};
-}
-
-Playing *Playing::instance()
-{
-    static Playing *self = new Playing();
-    return self;
-}
-
-Playing *Playing::create(QQmlEngine *engine, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    if (Services *services = Services::of(engine))
-        instance()->setServices(services);
-    return instance();
 }
 
 void Playing::setPlayingShowing(bool showing)
@@ -121,7 +104,7 @@ void Playing::setPageOpen(bool open)
 void Playing::show()
 {
     if (m_pageOpen) {
-        if (auto *page = qobject_cast<PlayingController *>(BaseController::lookup(QStringLiteral("PlayingController"))))
+        if (auto *page = m_controllers->find<PlayingController>())
             page->setVisible(false);
         setPlayingShowing(false);
         return;
@@ -134,13 +117,14 @@ PlayingController *Playing::controller()
 {
     if (!m_pageOpen)
         return nullptr;
-    return BaseController::bind<PlayingController>(QString(), QString::fromLatin1(owner), m_services);
+    auto *page = m_controllers->bind<PlayingController>(QString(), QString::fromLatin1(owner), m_page);
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    return page;
 }
 
 void Playing::pageClosed()
 {
     setPlayingShowing(false);
     setPageOpen(false);
-    BaseController::closeOwnedBy(QString::fromLatin1(owner));
-    Registry::instance().removeOwnedBy(QString::fromLatin1(owner));
+    m_controllers->closeOwnedBy(QString::fromLatin1(owner));
 }

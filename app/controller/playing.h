@@ -7,9 +7,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-class Services;
+class AlbumDialogs;
+class AlbumProvider;
+class Controllers;
+class DownloadService;
+class GetUtil;
+class ToastUtil;
 
 // The now-playing page's state while it is open: whether it is slid in, and adding the
 // current song to a personal album.
@@ -20,7 +23,17 @@ class PlayingController : public BaseController
     QML_UNCREATABLE("created by the now-playing page")
     Q_PROPERTY(bool visible READ isVisible WRITE setVisible NOTIFY visibleChanged)
 public:
-    explicit PlayingController(Services *services = nullptr, QObject *parent = nullptr);
+    struct Collaborators
+    {
+        AlbumProvider *albumApi = nullptr;
+        AlbumDialogs *albumDialogs = nullptr;
+        GetUtil *dialogs = nullptr;
+        ToastUtil *toasts = nullptr;
+        DownloadService *downloads = nullptr;
+        // Opens the sign-in dialog.
+        std::function<void()> signIn;
+    };
+    explicit PlayingController(Collaborators with, QObject *parent = nullptr);
 
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
@@ -44,7 +57,7 @@ Q_SIGNALS:
     void visibleChanged();
 
 private:
-    Services *m_services;
+    Collaborators m_with;
     bool m_visible = false;
 };
 
@@ -53,20 +66,19 @@ private:
 class Playing : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool playingShowing READ playingShowing WRITE setPlayingShowing NOTIFY playingShowingChanged)
     Q_PROPERTY(bool pageOpen READ pageOpen NOTIFY pageOpenChanged)
 public:
-    static Playing *instance();
-    static Playing *create(QQmlEngine *, QJSEngine *);
+    Playing(Controllers *controllers, PlayingController::Collaborators page, QObject *parent = nullptr)
+        : QObject(parent), m_controllers(controllers), m_page(std::move(page))
+    {
+    }
     static constexpr const char *owner = "playingPage";
 
     bool playingShowing() const { return m_showing; }
     void setPlayingShowing(bool showing);
     // The page exists: opening, open or sliding out.
     bool pageOpen() const { return m_pageOpen; }
-    void setServices(Services *services) { m_services = services; }
 
     // Opens the page, or slides it out when it is open.
     Q_INVOKABLE void show();
@@ -80,9 +92,9 @@ Q_SIGNALS:
     void pageOpenChanged();
 
 private:
-    explicit Playing(QObject *parent = nullptr) : QObject(parent) {}
     void setPageOpen(bool open);
+    Controllers *m_controllers;
+    PlayingController::Collaborators m_page;
     bool m_showing = false;
     bool m_pageOpen = false;
-    Services *m_services = nullptr;
 };

@@ -1,15 +1,13 @@
 #include "controller/search_controller.h"
 
-#include "api/providers.h"
 #include "api/search_provider.h"
 #include "main/app_strings.h"
 #include "main/pages.h"
-#include "main/services.h"
 #include "service/play_service.h"
 #include "util/toast_util.h"
 
-SearchController::SearchController(Services *services, QObject *parent)
-    : BaseController(parent), m_services(services),
+SearchController::SearchController(SearchProvider *searchApi, ToastUtil *toasts, Pages *pages, PlayQueue play, QObject *parent)
+    : BaseController(parent), m_searchApi(searchApi), m_toasts(toasts), m_pages(pages), m_play(std::move(play)),
       m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this)),
       m_singers(new RecordListModel<SingerBo>([](const SingerBo &s) { return s.id; }, this))
 {
@@ -71,7 +69,7 @@ QCoro::Task<> SearchController::search()
         co_return;
     }
     if (!isSearchable(query)) {
-        ToastUtil::show(Strings::get(QStringLiteral("failed")));
+        m_toasts->show(Strings::get(QStringLiteral("failed")));
         co_return;
     }
     QPointer<SearchController> self(this);
@@ -79,7 +77,7 @@ QCoro::Task<> SearchController::search()
     // A newer search (or state) replaces this one: its late answer must not show results
     // for a query no longer in the field.
     const quint64 serial = stateSerial();
-    const std::optional<SearchBo> result = co_await provider<SearchProvider>()->search(query);
+    const std::optional<SearchBo> result = co_await m_searchApi->search(query);
     if (!self || stateSerial() != serial)
         co_return;
     if (!result) {
@@ -97,13 +95,13 @@ QCoro::Task<> SearchController::search()
 
 void SearchController::playSong(int row)
 {
-    if (m_services && row >= 0 && row < m_songs->rowCount())
-        m_services->play()->play(m_songs->at(row));
+    if (m_play && row >= 0 && row < m_songs->rowCount())
+        m_play()->play(m_songs->at(row));
 }
 
 void SearchController::openSinger(int row)
 {
     if (row < 0 || row >= m_singers->rowCount() || m_singers->at(row).id.isEmpty())
         return;
-    Pages::to(VarunoPage::singer, {{QStringLiteral("id"), m_singers->at(row).id}});
+    m_pages->to(VarunoPage::singer, {{QStringLiteral("id"), m_singers->at(row).id}});
 }

@@ -4,8 +4,10 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-class Services;
 
+class Pages;
+class SearchProvider;
+class ToastUtil;
 // State of the search tab: the query as typed, the two result sections with their collapse
 // flags, and the results' scroll position, kept while the tab's route lives.
 class SearchController : public BaseController
@@ -26,7 +28,7 @@ public:
     // Longer queries are cut by the field and refused here.
     static constexpr int maxQueryLength = 100;
 
-    explicit SearchController(Services *services = nullptr, QObject *parent = nullptr);
+    explicit SearchController(SearchProvider *searchApi, ToastUtil *toasts, Pages *pages, PlayQueue play, QObject *parent = nullptr);
 
     static int maxQueryLengthValue() { return maxQueryLength; }
     QString query() const { return m_query; }
@@ -56,7 +58,10 @@ Q_SIGNALS:
     void scrollPositionChanged();
 
 private:
-    Services *m_services;
+    SearchProvider *m_searchApi;
+    ToastUtil *m_toasts;
+    Pages *m_pages;
+    PlayQueue m_play;
     QString m_query;
     bool m_songsCollapsed = true;
     bool m_singersCollapsed = true;

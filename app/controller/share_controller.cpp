@@ -1,36 +1,22 @@
 #include "controller/share_controller.h"
 
-#include "api/providers.h"
 #include "api/song_provider.h"
 #include "component/qr_code_item.h"
-#include "main/registry.h"
+#include "controller/controllers.h"
 
-#include <QQmlEngine>
 
 QCoro::Task<> ShareController::onReload()
 {
     QPointer<ShareController> self(this);
     setLoadState({}, LoadStatus::loading);
     const quint64 serial = stateSerial();
-    const std::optional<QString> link = co_await provider<SongProvider>()->share(m_songId);
+    const std::optional<QString> link = co_await m_songApi->share(m_songId);
     if (!self || stateSerial() != serial)
         co_return;
     if (!link || link->trimmed().isEmpty() || !QrCodeItem::encode(*link))
         setLoadState({}, LoadStatus::error);
     else
         setLoadState(*link, LoadStatus::success);
-}
-
-ShareDialog *ShareDialog::instance()
-{
-    static ShareDialog *self = new ShareDialog();
-    return self;
-}
-
-ShareDialog *ShareDialog::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 void ShareDialog::open(const QString &songId)
@@ -40,7 +26,7 @@ void ShareDialog::open(const QString &songId)
     // A new song gets a new controller: the old one goes with the old dialog.
     if (m_controller)
         close();
-    m_controller = BaseController::bind<ShareController>(QString(), QString::fromLatin1(owner), songId);
+    m_controller = m_controllers->bind<ShareController>(QString(), QString::fromLatin1(owner), songId, m_songApi);
     Q_EMIT shownChanged();
 }
 
@@ -51,6 +37,5 @@ void ShareDialog::close()
     // The view lets go of the controller before it is deleted.
     m_controller = nullptr;
     Q_EMIT shownChanged();
-    BaseController::closeOwnedBy(QString::fromLatin1(owner));
-    Registry::instance().removeOwnedBy(QString::fromLatin1(owner));
+    m_controllers->closeOwnedBy(QString::fromLatin1(owner));
 }

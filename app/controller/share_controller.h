@@ -6,8 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+class Controllers;
+class SongProvider;
 
 // The share link of one song, for the share dialog's QR code. A blank link, or one too
 // long for a QR code, is a failure.
@@ -19,14 +19,17 @@ class ShareController : public BaseController
     Q_PROPERTY(QString songId READ songId CONSTANT)
     Q_PROPERTY(QString link READ link NOTIFY stateChanged)
 public:
-    explicit ShareController(QString songId = {}, QObject *parent = nullptr)
-        : BaseController(parent), m_songId(std::move(songId)) {}
+    ShareController(QString songId, SongProvider *songApi, QObject *parent = nullptr)
+        : BaseController(parent), m_songApi(songApi), m_songId(std::move(songId))
+    {
+    }
     QString songId() const { return m_songId; }
     QString link() const { return value().toString(); }
 
     QCoro::Task<> onReload() override;
 
 private:
+    SongProvider *m_songApi;
     QString m_songId;
 };
 
@@ -35,13 +38,13 @@ private:
 class ShareDialog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(ShareController *controller READ controller NOTIFY shownChanged)
 public:
-    static ShareDialog *instance();
-    static ShareDialog *create(QQmlEngine *, QJSEngine *);
+    ShareDialog(Controllers *controllers, SongProvider *songApi, QObject *parent = nullptr)
+        : QObject(parent), m_controllers(controllers), m_songApi(songApi)
+    {
+    }
     static constexpr const char *owner = "shareDialog";
 
     bool shown() const { return m_controller != nullptr; }
@@ -53,6 +56,7 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
-    explicit ShareDialog(QObject *parent = nullptr) : QObject(parent) {}
+    Controllers *m_controllers;
+    SongProvider *m_songApi;
     QPointer<ShareController> m_controller;
 };

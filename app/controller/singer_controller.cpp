@@ -1,12 +1,10 @@
 #include "controller/singer_controller.h"
 
-#include "api/providers.h"
 #include "api/singer_provider.h"
-#include "main/services.h"
 #include "service/play_service.h"
 
-SingerController::SingerController(QString id, Services *services, QObject *parent)
-    : BaseController(parent), m_id(std::move(id)), m_services(services),
+SingerController::SingerController(QString id, SingerProvider *singerApi, PlayQueue play, QObject *parent)
+    : BaseController(parent), m_singerApi(singerApi), m_play(std::move(play)), m_id(std::move(id)),
       m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
 {
 }
@@ -16,7 +14,7 @@ QCoro::Task<> SingerController::onReload()
     QPointer<SingerController> self(this);
     setLoadState({}, LoadStatus::loading);
     const quint64 serial = stateSerial();
-    const std::optional<SingerDetailBo> detail = co_await provider<SingerProvider>()->singer(m_id);
+    const std::optional<SingerDetailBo> detail = co_await m_singerApi->singer(m_id);
     if (!self || stateSerial() != serial)
         co_return;
     // A singer without songs still shows the header: there is no empty state here.
@@ -31,6 +29,6 @@ QCoro::Task<> SingerController::onReload()
 
 void SingerController::playFrom(const QString &songId)
 {
-    if (m_services)
-        m_services->play()->setList(m_detail ? m_detail->list : QList<SongBo>(), songId);
+    if (m_play)
+        m_play()->setList(m_detail ? m_detail->list : QList<SongBo>(), songId);
 }

@@ -4,8 +4,8 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-class Services;
 
+class SingerProvider;
 // State of one singer's screen; the id names the singer. The header reads "singer"; the
 // rows are the "songs" model.
 class SingerController : public BaseController
@@ -17,7 +17,7 @@ class SingerController : public BaseController
     Q_PROPERTY(SingerBo singer READ singer NOTIFY stateChanged)
     Q_PROPERTY(RecordListModelBase *songs READ songs CONSTANT)
 public:
-    explicit SingerController(QString id = {}, Services *services = nullptr, QObject *parent = nullptr);
+    explicit SingerController(QString id, SingerProvider *singerApi, PlayQueue play, QObject *parent = nullptr);
     QString id() const { return m_id; }
     SingerBo singer() const { return m_detail ? m_detail->singer : SingerBo(); }
     RecordListModel<SongBo> *songs() const { return m_songs; }
@@ -27,8 +27,9 @@ public:
     Q_INVOKABLE void playFrom(const QString &songId);
 
 private:
+    SingerProvider *m_singerApi;
+    PlayQueue m_play;
     QString m_id;
-    Services *m_services;
     std::optional<SingerDetailBo> m_detail;
     RecordListModel<SongBo> *m_songs;
 };

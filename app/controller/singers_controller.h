@@ -4,6 +4,8 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
+class Pages;
+class SingerProvider;
 // State of the singer list, filtered by the first letter the server matches.
 class SingersController : public BaseController
 {
@@ -12,7 +14,7 @@ class SingersController : public BaseController
     QML_UNCREATABLE("created by its route")
     Q_PROPERTY(RecordListModelBase *singers READ singers CONSTANT)
 public:
-    explicit SingersController(QObject *parent = nullptr);
+    explicit SingersController(SingerProvider *singerApi, Pages *pages, QObject *parent = nullptr);
     RecordListModel<SingerBo> *singers() const { return m_singers; }
 
     // All singers again, whatever letter the board shows.
@@ -23,5 +25,7 @@ public:
     Q_INVOKABLE void open(int row);
 
 private:
+    SingerProvider *m_singerApi;
+    Pages *m_pages;
     RecordListModel<SingerBo> *m_singers;
 };

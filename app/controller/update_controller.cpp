@@ -3,7 +3,6 @@
 #include "api/base_api_provider.h"
 #include "main/app_strings.h"
 #include "platform/path_provider.h"
-#include "platform/plugin_registry.h"
 #include "platform/url_opener.h"
 #include "service/file_downloader.h"
 #include "util/toast_util.h"
@@ -22,8 +21,8 @@ namespace {
 constexpr int stallTimeoutMs = 30000;
 }
 
-UpdateController::UpdateController(QString address, QObject *parent)
-    : BaseController(parent), m_address(std::move(address))
+UpdateController::UpdateController(QString address, Collaborators with, QObject *parent)
+    : BaseController(parent), m_with(with), m_address(std::move(address))
 {
 }
 
@@ -73,8 +72,8 @@ QCoro::Task<> UpdateController::download()
 {
     QPointer<UpdateController> self(this);
     QString folder;
-    if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
-        folder = paths->downloadsDir();
+    if (m_with.paths)
+        folder = m_with.paths->downloadsDir();
     else
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -84,14 +83,14 @@ QCoro::Task<> UpdateController::download()
     const std::optional<QString> path = installerPath(m_address, folder);
     if (!path) {
         qCWarning(lcUpdate) << "the installer address names no usable file:" << m_address;
-        ToastUtil::show(Strings::get(QStringLiteral("failed")));
+        m_with.toasts->show(Strings::get(QStringLiteral("failed")));
         Q_EMIT finished(false);
         co_return;
     }
     const QUrl url(m_address);
     if (!UrlOpener::isWebAddress(url)) {
         qCWarning(lcUpdate) << "the installer address is not a web address:" << m_address;
-        ToastUtil::show(Strings::get(QStringLiteral("failed")));
+        m_with.toasts->show(Strings::get(QStringLiteral("failed")));
         Q_EMIT finished(false);
         co_return;
     }
@@ -101,14 +100,14 @@ QCoro::Task<> UpdateController::download()
             self->setProgress(double(received) / double(total));
     };
     const FileDownloader::Outcome outcome =
-        co_await FileDownloader::download(BaseApiProvider::network(), url, temp, onProgress, stallTimeoutMs);
+        co_await FileDownloader::download(m_with.network, url, temp, onProgress, stallTimeoutMs);
     if (!self)
         co_return;
     bool opened = false;
     if (outcome.kind == FileDownloader::Outcome::Completed && outcome.status == 200 && QFile::rename(temp, *path)) {
         if (verified(*path)) {
-            if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-                opened = opener->open(QUrl::fromLocalFile(*path));
+            if (m_with.opener)
+                opened = m_with.opener->open(QUrl::fromLocalFile(*path));
         } else {
             qCWarning(lcUpdate) << "the installer's publisher could not be verified; not opened:" << *path;
         }
@@ -116,6 +115,6 @@ QCoro::Task<> UpdateController::download()
         qCWarning(lcUpdate) << "the installer download failed:" << outcome.status << outcome.message;
     }
     if (!opened)
-        ToastUtil::show(Strings::get(QStringLiteral("failed")));
+        m_with.toasts->show(Strings::get(QStringLiteral("failed")));
     Q_EMIT finished(opened);
 }

@@ -4,6 +4,11 @@
 
 #include <optional>
 
+class ApiNetwork;
+class PathProvider;
+class ToastUtil;
+class UrlOpener;
+
 // The installer download behind the update dialog: one download per registered controller,
 // its progress from 0 to 1.
 class UpdateController : public BaseController
@@ -14,7 +19,15 @@ class UpdateController : public BaseController
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString address READ address CONSTANT)
 public:
-    explicit UpdateController(QString address = {}, QObject *parent = nullptr);
+    // What the download works with (the opener and paths may be missing).
+    struct Collaborators
+    {
+        ApiNetwork *network = nullptr;
+        PathProvider *paths = nullptr;
+        UrlOpener *opener = nullptr;
+        ToastUtil *toasts = nullptr;
+    };
+    UpdateController(QString address, Collaborators with, QObject *parent = nullptr);
     double progress() const { return m_progress; }
     QString address() const { return m_address; }
 
@@ -36,6 +49,7 @@ Q_SIGNALS:
 
 private:
     void setProgress(double progress);
+    Collaborators m_with;
     QString m_address;
     double m_progress = 0;
     bool m_started = false;

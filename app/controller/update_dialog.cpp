@@ -2,26 +2,19 @@
 
 #include "controller/update_controller.h"
 #include "main/app_config.h"
-#include "platform/plugin_registry.h"
+#include "controller/controllers.h"
 #include "platform/url_opener.h"
 
-#include <QQmlEngine>
 
-UpdateDialog *UpdateDialog::instance()
+UpdateDialog::UpdateDialog(Controllers *controllers, UpdateController::Collaborators download, AppConfig *config,
+                           QObject *parent)
+    : QObject(parent), m_controllers(controllers), m_download(download), m_config(config)
 {
-    static UpdateDialog *self = new UpdateDialog();
-    return self;
-}
-
-UpdateDialog *UpdateDialog::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 void UpdateDialog::show(const QString &address, bool closable)
 {
-    m_controller = BaseController::bind<UpdateController>(QString(), QString(), address);
+    m_controller = m_controllers->bind<UpdateController>(QString(), QString(), address, m_download);
     m_shown = true;
     m_closable = closable;
     Q_EMIT changed();
@@ -37,6 +30,6 @@ void UpdateDialog::close()
 
 void UpdateDialog::openOfficialSite()
 {
-    if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-        opener->open(QUrl(AppConfig::instance()->officialPageUrl()));
+    if (m_download.opener)
+        m_download.opener->open(QUrl(m_config->officialPageUrl()));
 }

@@ -4,24 +4,21 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+class AppConfig;
+class Controllers;
 
 // The installer download dialog's program-wide side: whether it shows, whether it may be
 // closed, and the download it follows. The root object draws it.
 class UpdateDialog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool closable READ closable NOTIFY changed)
     Q_PROPERTY(UpdateController *controller READ controller NOTIFY changed)
 public:
-    static UpdateDialog *instance();
-    static UpdateDialog *create(QQmlEngine *, QJSEngine *);
+    UpdateDialog(Controllers *controllers, UpdateController::Collaborators download, AppConfig *config,
+                 QObject *parent = nullptr);
 
     bool shown() const { return m_shown; }
     bool closable() const { return m_closable; }
@@ -37,7 +34,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    explicit UpdateDialog(QObject *parent = nullptr) : QObject(parent) {}
+    Controllers *m_controllers;
+    UpdateController::Collaborators m_download;
+    AppConfig *m_config;
     bool m_shown = false;
     bool m_closable = true;
     QPointer<UpdateController> m_controller;

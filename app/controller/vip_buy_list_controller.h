@@ -4,6 +4,8 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
+class Pages;
+class UserProvider;
 // State of the membership purchase list.
 class VipBuyListController : public BaseController
 {
@@ -12,7 +14,7 @@ class VipBuyListController : public BaseController
     QML_UNCREATABLE("created by its route")
     Q_PROPERTY(RecordListModelBase *records READ records CONSTANT)
 public:
-    explicit VipBuyListController(QObject *parent = nullptr);
+    explicit VipBuyListController(UserProvider *userApi, Pages *pages, QObject *parent = nullptr);
     RecordListModel<VipRecordBo> *records() const { return m_records; }
 
     QCoro::Task<> onReload() override;
@@ -20,5 +22,7 @@ public:
     Q_INVOKABLE void open(int row);
 
 private:
+    UserProvider *m_userApi;
+    Pages *m_pages;
     RecordListModel<VipRecordBo> *m_records;
 };

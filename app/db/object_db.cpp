@@ -1,7 +1,5 @@
 #include "db/object_db.h"
 
-#include "platform/path_provider.h"
-#include "platform/plugin_registry.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,11 +47,7 @@ bool ObjectDb::open(const QString &path)
     close();
     m_path = path;
     if (m_path.isEmpty()) {
-        QString dir;
-        if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
-            dir = paths->applicationSupportDir();
-        else
-            dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         m_path = dir + QStringLiteral("/varuno.db");
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());

@@ -46,7 +46,7 @@ public:
     // that name, or empty when it could not be moved.
     QString moveAside();
     QString filePath() const { return m_path; }
-    // Closes the file (tests simulate a restart with it).
+    // Closes the file; open() closes what was open first.
     void close();
 
     // All-or-nothing: commits when the block returns true and every write in it worked.

@@ -25,39 +25,37 @@ Item {
             replaceEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
             replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
 
-            function itemId(i) {
-                const item = stack.get(i, StackView.DontLoad)
-                return item ? item.instanceId : ""
-            }
             function component(page) {
                 const c = Qt.createComponent(page)
                 if (c.status === Component.Error)
                     console.error("page failed to load:", page, c.errorString())
                 return c
             }
-            // Brings the view in line with the router's stack with the fewest changes.
+            // Follows the router's plan for bringing the view in line with its stack.
             function sync() {
-                const wanted = Router.entries()
-                let same = 0
-                while (same < stack.depth && same < wanted.length && itemId(same) === wanted[same].instanceId)
-                    ++same
-                const rest = []
-                for (let i = same; i < wanted.length; ++i)
-                    rest.push({ item: component(wanted[i].page),
-                                properties: { instanceId: wanted[i].instanceId, route: wanted[i].route } })
-                if (same === stack.depth) {
-                    for (const r of rest)
+                const shown = []
+                for (let i = 0; i < stack.depth; ++i)
+                    shown.push(stack.get(i, StackView.DontLoad).instanceId)
+                const plan = Router.plan(shown)
+                const items = plan.items.map(e => {
+                    const properties = { instanceId: e.instanceId, route: e.route }
+                    if (e.controller)
+                        properties.controller = e.controller
+                    return { item: component(e.page), properties: properties }
+                })
+                if (plan.op === "push") {
+                    for (const r of items)
                         stack.push(r.item, r.properties)
-                } else if (rest.length === 0) {
-                    stack.pop(stack.get(same - 1))
-                } else if (same === 0) {
+                } else if (plan.op === "pop") {
+                    stack.pop(stack.get(plan.keep - 1))
+                } else if (plan.op === "clear") {
                     stack.clear()
-                    for (const r of rest)
+                    for (const r of items)
                         stack.push(r.item, r.properties)
-                } else {
-                    stack.replace(stack.get(same), rest[0].item, rest[0].properties)
-                    for (let j = 1; j < rest.length; ++j)
-                        stack.push(rest[j].item, rest[j].properties)
+                } else if (plan.op === "replace") {
+                    stack.replace(stack.get(plan.keep), items[0].item, items[0].properties)
+                    for (let j = 1; j < items.length; ++j)
+                        stack.push(items[j].item, items[j].properties)
                 }
             }
             Connections {

@@ -1,16 +1,14 @@
 #include "main/app.h"
-#include "api/base_api_provider.h"
+#include "api/api_network.h"
 
 #include "ime_input/db.h"
 #include "main/app_link.h"
 #include "main/pages.h"
 #include "platform/mpris_media_session.h"
-#include "platform/plugin_registry.h"
 #include "platform/window_frame.h"
 #include "service/download_service.h"
 #include "service/varuno_audio_handler.h"
 #include "util/image_cache.h"
-#include "util/shared_util.h"
 #include "util/toast_util.h"
 #include "main/app_strings.h"
 
@@ -33,22 +31,17 @@ void qml_register_types_Varuno();
 Q_LOGGING_CATEGORY(lcApp, "varuno.app")
 
 namespace {
-QStringList &trace()
+void step(QStringList &trace, const char *name)
 {
-    static QStringList steps;
-    return steps;
-}
-void step(const char *name)
-{
-    trace() << QString::fromLatin1(name);
+    trace << QString::fromLatin1(name);
     qCDebug(lcApp) << "start-up:" << name;
 }
 }
 
-void App::openLink(const AppLink &link)
+void App::openLink(Services *services, const AppLink &link)
 {
     qCInfo(lcApp).noquote() << "opening" << link.text;
-    Pages::to(link.page, link.params);
+    services->pages()->to(link.page, link.params);
 }
 
 App::App(QQuickView *view, ServicesConfig config)
@@ -57,11 +50,6 @@ App::App(QQuickView *view, ServicesConfig config)
 }
 
 App::~App() = default;
-
-QStringList App::startupTrace()
-{
-    return trace();
-}
 
 void App::loadFonts()
 {
@@ -92,15 +80,13 @@ void App::prepareRootView(QQuickView *view, Services *services)
     volatile auto registration = &qml_register_types_Varuno;
     Q_UNUSED(registration)
     loadFonts();
-    static ImageCacheFactory imageCache;
-    view->engine()->setNetworkAccessManagerFactory(&imageCache);
+    view->engine()->setNetworkAccessManagerFactory(services->imageCache());
     services->attach(view->engine());
     QLocale::setDefault(QLocale(QLocale::Mongolian, QLocale::MongolianScript, QLocale::China));
     view->engine()->setUiLanguage(QStringLiteral("mn_CN"));
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setTitle(QStringLiteral("Varuno"));
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    Pages::install(services);
 }
 
 // The media stack loads away from the window's thread once the window's first frame is out
@@ -138,7 +124,7 @@ void App::preparePlayerLater(QQuickView *view, Services *services)
             QTimer::singleShot(playerSettleMs, view, prepare);
         }
     };
-    QNetworkAccessManager *network = BaseApiProvider::network();
+    QNetworkAccessManager *network = services->network()->manager();
     waiting->answer = QObject::connect(network, &QNetworkAccessManager::finished, view, [waiting, maybe] {
         waiting->answered = true;
         maybe(false);
@@ -152,35 +138,32 @@ void App::preparePlayerLater(QQuickView *view, Services *services)
 
 QCoro::Task<> App::entry(std::optional<AppLink> link)
 {
-    trace().clear();
+    m_trace->clear();
     QQuickView *view = m_view;
 
     // The toolkit binding: QML types and import path ready before anything else runs.
-    step("binding");
+    step(*m_trace, "binding");
     prepareRootView(view, m_services.get());
-    Pages::installSignIn();
     // Before anything can call the service, so the first answer is seen.
     preparePlayerLater(view, m_services.get());
 
     // The local object database.
-    step("objectDatabase");
+    step(*m_trace, "objectDatabase");
     m_services->openDatabase();
 
     // The system media session and its audio handler.
-    step("mediaSession");
-    if (auto *session = PluginRegistry::get<MprisMediaSession>(QString::fromLatin1(PluginName::mediaSession)))
+    step(*m_trace, "mediaSession");
+    if (auto *session = m_services->mediaSession())
         session->start(m_services->audioHandler());
 
-    // The key-value store.
-    step("keyValueStore");
-    if (!SharedUtil::isOpen())
-        SharedUtil::open();
+    // The key-value store, opened with the services.
+    step(*m_trace, "keyValueStore");
 
     // The root object; the download service starts before its first route is built, the
     // play queue and lyrics services wait for their first use.
-    step("services");
+    step(*m_trace, "services");
     m_services->downloads();
-    step("rootView");
+    step(*m_trace, "rootView");
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Varuno/main/MyApp.qml")));
     if (view->status() == QQuickView::Error) {
         for (const auto &e : view->errors())
@@ -189,26 +172,28 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
 
     // The input method's dictionary opens without holding up the first frames. Its
     // connection belongs to this thread, so the work is queued rather than moved away.
-    step("dictionary");
+    step(*m_trace, "dictionary");
     QTimer::singleShot(0, qApp, [] { ime::db().init(); });
 
     // Size, centre and show the window once it is ready, never before; a link's screen
     // opens over the first one after that.
-    step("waitForWindow");
-    auto *frame = PluginRegistry::get<WindowFrame>(QString::fromLatin1(PluginName::windowFrame));
+    step(*m_trace, "waitForWindow");
+    auto *frame = m_services->windowFrame();
     if (!frame) {
         qCCritical(lcApp) << "no window frame plug-in; showing the window directly";
         view->resize(windowWidth, windowHeight);
         view->show();
         if (link)
-            openLink(*link);
+            openLink(m_services.get(), *link);
         co_return;
     }
     // One turn of the event loop first: the calls the first screen has just made start on
     // it, and then leave while the window draws its first frame instead of after it. Links
     // handed over meanwhile queue behind this (see activate).
-    auto show = [frame, link, view, services = m_services.get()] {
-        step("windowShown");
+    auto show = [frame, link, view, services = QPointer<Services>(m_services.get()), trace = m_trace] {
+        if (!services)
+            return;
+        step(*trace, "windowShown");
         const QSize size(windowWidth, windowHeight);
         frame->setMinimumSize(size);
         // The size and place the listener left it in last time, else the first-run ones.
@@ -221,9 +206,9 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
         frame->showRestored();
         // Said once, when there is a window to say it in.
         if (services->databaseStartedAfresh())
-            ToastUtil::show(Strings::get(QStringLiteral("system_error")));
+            services->toasts()->show(Strings::get(QStringLiteral("system_error")));
         if (link)
-            openLink(*link);
+            openLink(services, *link);
     };
     QMetaObject::invokeMethod(qApp, [frame, show] { frame->waitUntilReadyToShow(show); }, Qt::QueuedConnection);
     co_return;
@@ -231,7 +216,7 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
 
 void App::activate(const QStringList &links)
 {
-    auto *frame = PluginRegistry::get<WindowFrame>(QString::fromLatin1(PluginName::windowFrame));
+    auto *frame = m_services->windowFrame();
     std::vector<AppLink> parsed;
     for (const QString &text : links) {
         QString why;
@@ -240,11 +225,13 @@ void App::activate(const QStringList &links)
         else
             qCWarning(lcApp).noquote() << "ignoring the link" << text << ":" << why;
     }
-    auto open = [frame, parsed] {
+    auto open = [frame, parsed, services = QPointer<Services>(m_services.get())] {
+        if (!services)
+            return;
         if (frame)
             frame->raise();
         for (const AppLink &link : parsed)
-            openLink(link);
+            openLink(services, link);
     };
     // Before the window is first shown, the links wait for it (they follow its first screen);
     // queued like the first showing, so they never overtake it.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <qcorotask.h>
 
+class PluginRegistry;
 class QQuickView;
 
 // The application: its start-up sequence on the runner's window and the services it owns.
@@ -15,6 +16,7 @@ class QQuickView;
 class App
 {
 public:
+    // The plug-ins the runner registered reach the services through config.plugins.
     explicit App(QQuickView *view, ServicesConfig config = {});
     ~App();
 
@@ -24,16 +26,16 @@ public:
     Services &services() { return *m_services; }
 
     // The steps the last start-up went through, in order (read by tests and the log).
-    static QStringList startupTrace();
+    QStringList startupTrace() const { return *m_trace; }
 
     // The root object's setting: QML types, fonts, import path, title, route table, and the
     // services the QML singletons come from.
     static void prepareRootView(QQuickView *view, Services *services);
     // Opens a link's screen over the current one, as a navigation target would.
-    static void openLink(const AppLink &link);
+    static void openLink(Services *services, const AppLink &link);
     // Another start of the program handed these links over (none: it was only started
     // again): the window comes forward and each link's screen opens.
-    static void activate(const QStringList &links);
+    void activate(const QStringList &links);
     // The two Mongolian font families, made the application's default.
     static void loadFonts();
 
@@ -45,5 +47,7 @@ private:
     static constexpr int playerWarmUpLimitMs = 4000;
     static constexpr int playerSettleMs = 800;
     QQuickView *m_view;
+    // Shared with the window's first showing, which may come after a failed start-up.
+    std::shared_ptr<QStringList> m_trace = std::make_shared<QStringList>();
     std::unique_ptr<Services> m_services;
 };

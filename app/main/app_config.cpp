@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QQmlEngine>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -32,18 +31,6 @@ const QList<AppConfig::Setting> &AppConfig::settings()
 AppConfig::AppConfig(QObject *parent) : QObject(parent)
 {
     reload();
-}
-
-AppConfig *AppConfig::instance()
-{
-    static AppConfig *self = new AppConfig();
-    return self;
-}
-
-AppConfig *AppConfig::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 QString AppConfig::configFilePath()

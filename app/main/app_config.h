@@ -3,10 +3,6 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 // Settings of the program itself: server addresses, web pages, pictures, audio output.
 // Built-in defaults point at the local stand-in service; a config file and VARUNO_*
@@ -14,8 +10,6 @@ class QJSEngine;
 class AppConfig : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString apiBaseUrl READ apiBaseUrl CONSTANT)
     Q_PROPERTY(QString loginSocketUrl READ loginSocketUrl CONSTANT)
     Q_PROPERTY(QString contentBaseUrl READ contentBaseUrl CONSTANT)
@@ -37,8 +31,8 @@ public:
     };
     static const QList<Setting> &settings();
 
-    static AppConfig *instance();
-    static AppConfig *create(QQmlEngine *, QJSEngine *);
+    // Reads defaults, the config file and the environment.
+    explicit AppConfig(QObject *parent = nullptr);
 
     // Re-reads defaults, the config file and the environment.
     void reload();
@@ -60,6 +54,5 @@ public:
     QString audioOutput() const { return value(QStringLiteral("audioOutput")); }
 
 private:
-    explicit AppConfig(QObject *parent = nullptr);
     QHash<QString, QString> m_values;
 };

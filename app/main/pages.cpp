@@ -1,11 +1,10 @@
 #include "main/pages.h"
 
+#include "api/providers.h"
 #include "controller/album_controller.h"
 #include "controller/albums_controller.h"
-#include "api/base_api_provider.h"
-#include "controller/base_controller.h"
+#include "controller/controllers.h"
 #include "controller/home_controller.h"
-#include "controller/login_controller.h"
 #include "controller/me_controller.h"
 #include "controller/new_songs_controller.h"
 #include "controller/search_controller.h"
@@ -15,7 +14,10 @@
 #include "controller/vip_buy_list_controller.h"
 #include "controller/vip_song_controller.h"
 
+#include "main/services.h"
+
 #include <array>
+#include <tuple>
 
 namespace {
 struct PageInfo
@@ -64,57 +66,65 @@ QString idOf(const QVariantMap &params)
     return params.value(QStringLiteral("id")).toString();
 }
 
-// A binding that registers one controller of type T, without a tag.
-template<typename T>
-Router::Binding untagged()
+// A binding that makes one controller of type T, without a tag, from what make returns.
+template<typename T, typename Make>
+Router::Binding untagged(Controllers *controllers, Make make)
 {
-    return [](const QVariantMap &, const QString &owner) { BaseController::bind<T>(QString(), owner); };
+    return [controllers, make](const QVariantMap &, const QString &owner) -> QObject * {
+        return std::apply([&](auto &&...args) { return controllers->bind<T>(QString(), owner, args...); }, make());
+    };
 }
-// A binding whose controller is tagged by the route's "id" and told that id.
-template<typename T>
-Router::Binding taggedById()
+// A binding whose controller is tagged by the route's "id" and told that id first.
+template<typename T, typename Make>
+Router::Binding taggedById(Controllers *controllers, Make make)
 {
-    return [](const QVariantMap &params, const QString &owner) {
+    return [controllers, make](const QVariantMap &params, const QString &owner) -> QObject * {
         const QString id = idOf(params);
-        BaseController::bind<T>(id, owner, id);
+        return std::apply([&](auto &&...args) { return controllers->bind<T>(id, owner, id, args...); }, make());
     };
 }
 
-Router::Binding bindingOf(VarunoPage page, Services *services)
+Router::Binding bindingOf(VarunoPage page, Services &s)
 {
+    Controllers *c = s.controllers();
+    ApiProviders *api = s.api();
     switch (page) {
-    case VarunoPage::tabHome:
-        return [services](const QVariantMap &, const QString &owner) {
-            BaseController::bind<HomeController>(QString(), owner, services);
-        };
+    case VarunoPage::tabHome: {
+        HomeController::Collaborators with;
+        with.homeApi = api->home();
+        with.versionApi = api->version();
+        with.dialogs = s.dialogs();
+        with.config = s.config();
+        with.updateDialog = s.updateDialog();
+        with.opener = s.urlOpener();
+        with.jumps = s.jumps();
+        return untagged<HomeController>(c, [with] { return std::make_tuple(with); });
+    }
     case VarunoPage::tabSearch:
-        return [services](const QVariantMap &, const QString &owner) {
-            BaseController::bind<SearchController>(QString(), owner, services);
-        };
+        return untagged<SearchController>(c, [api, &s] {
+            return std::make_tuple(api->search(), s.toasts(), s.pages(), s.playQueue());
+        });
     case VarunoPage::tabMe:
-        return untagged<MeController>();
+        return untagged<MeController>(c, [api, &s] {
+            return std::make_tuple(api->user(), api->album(), s.user(), s.dialogs(), s.pages(), s.config(),
+                                   s.urlOpener());
+        });
     case VarunoPage::newSong:
-        return [services](const QVariantMap &, const QString &owner) {
-            BaseController::bind<NewSongsController>(QString(), owner, services);
-        };
+        return untagged<NewSongsController>(c, [api, &s] { return std::make_tuple(api->song(), s.playQueue()); });
     case VarunoPage::vipSong:
-        return taggedById<VipSongController>();
+        return taggedById<VipSongController>(c, [api] { return std::make_tuple(api->user()); });
     case VarunoPage::vipBuyList:
-        return untagged<VipBuyListController>();
+        return untagged<VipBuyListController>(c, [api, &s] { return std::make_tuple(api->user(), s.pages()); });
     case VarunoPage::singers:
-        return untagged<SingersController>();
+        return untagged<SingersController>(c, [api, &s] { return std::make_tuple(api->singer(), s.pages()); });
     case VarunoPage::singer:
-        return [services](const QVariantMap &params, const QString &owner) {
-            const QString id = idOf(params);
-            BaseController::bind<SingerController>(id, owner, id, services);
-        };
+        return taggedById<SingerController>(c, [api, &s] { return std::make_tuple(api->singer(), s.playQueue()); });
     case VarunoPage::albums:
-        return taggedById<AlbumsController>();
+        return taggedById<AlbumsController>(c, [api, &s] { return std::make_tuple(api->album(), s.pages()); });
     case VarunoPage::album:
-        return [services](const QVariantMap &params, const QString &owner) {
-            const QString id = idOf(params);
-            BaseController::bind<AlbumController>(id, owner, id, services);
-        };
+        return taggedById<AlbumController>(c, [api, &s] {
+            return std::make_tuple(api->album(), s.user(), s.dialogs(), s.playQueue());
+        });
     case VarunoPage::tabDownload:
     case VarunoPage::vip:
     case VarunoPage::scanHelp:
@@ -192,7 +202,7 @@ const QStringList &Pages::needLogin()
     return routes;
 }
 
-void Pages::install(Services *services)
+QList<Router::RouteDef> Pages::routes(Services &services)
 {
     QList<Router::RouteDef> routes;
     for (const PageInfo &p : pageTable) {
@@ -200,31 +210,22 @@ void Pages::install(Services *services)
                        QUrl(QStringLiteral("qrc:/qt/qml/Varuno/page/") + QString::fromLatin1(p.file)),
                        bindingOf(p.page, services)});
     }
-    Router::instance()->setRoutes(std::move(routes));
-    Router::instance()->setInitialRoute(tabHome);
-    // Sign-out first returns to a fresh home tab above the first route.
-    UserUtil::instance()->setNavigateHome([]() -> QCoro::Task<> {
-        return offAll(VarunoPage::tabHome, [](int index, const Router::Opened &) { return index == 0; });
-    });
-}
-
-void Pages::installSignIn()
-{
-    BaseApiProvider::setSignInHook([]() -> QCoro::Task<> { return LoginDialog::instance()->open(); });
+    return routes;
 }
 
 QCoro::Task<> Pages::to(VarunoPage page, QVariantMap params)
 {
     const QString route = routeOf(page);
-    if (needLogin().contains(route) && !UserUtil::instance()->isLogin()) {
-        co_await BaseApiProvider::showSignIn();
-        if (!UserUtil::instance()->isLogin())
+    if (needLogin().contains(route) && !m_user->isLogin()) {
+        if (m_signIn)
+            co_await m_signIn();
+        if (!m_user->isLogin())
             co_return;
     }
-    Router::instance()->push(route, params);
+    m_router->push(route, params);
 }
 
 QCoro::Task<> Pages::offAll(VarunoPage page, std::function<bool(int, const Router::Opened &)> keep)
 {
-    co_await Router::instance()->offAll(routeOf(page), std::move(keep));
+    co_await m_router->offAll(routeOf(page), std::move(keep));
 }

@@ -71,24 +71,34 @@ QString toString(VarunoTab tab);
 QString sortKey(VarunoTab tab);
 bool tabLess(VarunoTab a, VarunoTab b);
 
-// The route table of the program and the navigation every screen goes through.
+class UserUtil;
+
+// The navigation every screen goes through, over the route table.
 class Pages
 {
 public:
-    // The route table; controllers that play songs get the services.
-    // Whoever needs a signed-in user (the personal tab, a request, error code 11) waits for the
-    // sign-in dialog.
-    static void installSignIn();
-    static void install(Services *services = nullptr);
+    // signIn opens the sign-in dialog and completes when it closes.
+    Pages(Router *router, UserUtil *user, std::function<QCoro::Task<>()> signIn)
+        : m_router(router), m_user(user), m_signIn(std::move(signIn))
+    {
+    }
+    // The route table: each route's page and the controllers its binding makes from the
+    // composition root's services.
+    static QList<Router::RouteDef> routes(Services &services);
 
     // Routes only a signed-in user may open.
     static const QStringList &needLogin();
 
     // Opens the page on top of the current one; a route that needs a signed-in user first
     // asks for sign-in and opens nothing when the user stays signed out.
-    static QCoro::Task<> to(VarunoPage page, QVariantMap params = {});
+    QCoro::Task<> to(VarunoPage page, QVariantMap params = {});
     // Opens the page and removes the routes below it until keep() holds.
-    static QCoro::Task<> offAll(VarunoPage page, std::function<bool(int index, const Router::Opened &)> keep);
+    QCoro::Task<> offAll(VarunoPage page, std::function<bool(int index, const Router::Opened &)> keep);
 
     static inline const QString tabHome = QStringLiteral("/tab/home");
+
+private:
+    Router *m_router;
+    UserUtil *m_user;
+    std::function<QCoro::Task<>()> m_signIn;
 };

@@ -4,14 +4,19 @@
 
 Q_LOGGING_CATEGORY(lcRegistry, "varuno.registry")
 
-Registry &Registry::instance()
+Registry::~Registry()
 {
-    static Registry *self = new Registry();
-    return *self;
+    // Everything left goes now, each told first, while what it uses still exists.
+    const QStringList keys = m_entries.keys();
+    for (const QString &k : keys) {
+        auto entry = m_entries.take(k);
+        if (entry && entry->object && entry->onRemove)
+            entry->onRemove(entry->object.get());
+    }
 }
 
 void Registry::putObject(const QString &type, const QString &tag, QObject *object,
-                         const QString &owner)
+                         const QString &owner, OnRemove onRemove)
 {
     const QString key = entryKey(type, tag);
     if (m_entries.contains(key)) {
@@ -24,6 +29,7 @@ void Registry::putObject(const QString &type, const QString &tag, QObject *objec
     auto entry = std::make_shared<Entry>();
     entry->object.reset(object);
     entry->owner = owner;
+    entry->onRemove = std::move(onRemove);
     m_entries.insert(key, entry);
 }
 
@@ -59,6 +65,8 @@ bool Registry::removeEntry(const QString &key)
     if (!entry)
         return false;
     if (entry->object) {
+        if (entry->onRemove)
+            entry->onRemove(entry->object.get());
         QObject *obj = entry->object.release();
         // Deferred: the object may be the one whose signal led here.
         obj->deleteLater();
@@ -78,11 +86,4 @@ int Registry::removeOwnedBy(const QString &owner)
     for (const QString &k : keys)
         removeEntry(k);
     return int(keys.size());
-}
-
-void Registry::clear()
-{
-    const QStringList keys = m_entries.keys();
-    for (const QString &k : keys)
-        removeEntry(k);
 }

@@ -7,21 +7,25 @@
 #include <functional>
 #include <memory>
 
-// Services and page controllers, found by type and an optional tag. Permanent entries live
-// for the whole run; an entry owned by a route or dialog is removed when its owner closes.
+// What routes and dialogs create (their controllers), found by type and an optional tag. An
+// entry owned by a route or dialog is removed when its owner closes; the rest live until the
+// registry goes with the composition root.
 class Registry : public QObject
 {
     Q_OBJECT
 public:
-    static Registry &instance();
+    explicit Registry(QObject *parent = nullptr) : QObject(parent) {}
+    ~Registry() override;
 
     using Factory = std::function<QObject *()>;
+    // Told of an object just before the registry lets go of it.
+    using OnRemove = std::function<void(QObject *)>;
 
     // Registers an object created by the caller; the registry takes ownership.
     template<typename T>
-    T *put(T *object, const QString &tag = {}, const QString &owner = {})
+    T *put(T *object, const QString &tag = {}, const QString &owner = {}, OnRemove onRemove = {})
     {
-        putObject(typeKey<T>(), tag, object, owner);
+        putObject(typeKey<T>(), tag, object, owner, std::move(onRemove));
         return object;
     }
     // Registers a builder; the object is created on the first find and kept afterwards.
@@ -47,8 +51,6 @@ public:
     }
     // Removes every entry the owner (a route or a dialog) created.
     int removeOwnedBy(const QString &owner);
-    // Removes everything, permanent services included (tests only).
-    void clear();
 
 private:
     template<typename T>
@@ -65,8 +67,9 @@ private:
         std::unique_ptr<QObject, void (*)(QObject *)> object{nullptr, [](QObject *o) { delete o; }};
         Factory factory;
         QString owner;
+        OnRemove onRemove;
     };
-    void putObject(const QString &type, const QString &tag, QObject *object, const QString &owner);
+    void putObject(const QString &type, const QString &tag, QObject *object, const QString &owner, OnRemove onRemove);
     void putFactory(const QString &type, const QString &tag, Factory factory, const QString &owner);
     QObject *findObject(const QString &type, const QString &tag);
     bool removeEntry(const QString &key);

@@ -1,26 +1,13 @@
 #include "main/router.h"
 
-#include "controller/base_controller.h"
-#include "main/registry.h"
+#include "controller/controllers.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
 Q_LOGGING_CATEGORY(lcRouter, "varuno.router")
 
-Router::Router(QObject *parent) : QObject(parent) {}
-
-Router *Router::instance()
-{
-    static Router *self = new Router();
-    return self;
-}
-
-Router *Router::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
+Router::Router(Controllers *controllers, QObject *parent) : QObject(parent), m_controllers(controllers) {}
 
 void Router::setRoutes(QList<RouteDef> routes)
 {
@@ -62,18 +49,21 @@ bool Router::push(const QString &route, const QVariantMap &params)
         qCWarning(lcRouter) << "unknown route" << route;
         return false;
     }
-    Opened opened{route, params, QStringLiteral("route-%1").arg(m_nextId++)};
+    Opened opened{route, params, QStringLiteral("route-%1").arg(m_nextId++), nullptr};
+    if (def->binding) {
+        opened.controller = def->binding(params, opened.instanceId);
+        // The registry owns it: the engine must never collect one handed to a page.
+        if (opened.controller)
+            QQmlEngine::setObjectOwnership(opened.controller, QQmlEngine::CppOwnership);
+    }
     m_stack.append(opened);
-    if (def->binding)
-        def->binding(params, opened.instanceId);
     Q_EMIT stackChanged();
     return true;
 }
 
 void Router::closeInstance(const Opened &opened)
 {
-    BaseController::closeOwnedBy(opened.instanceId);
-    Registry::instance().removeOwnedBy(opened.instanceId);
+    m_controllers->closeOwnedBy(opened.instanceId);
 }
 
 void Router::pop()
@@ -100,23 +90,41 @@ QCoro::Task<> Router::offAll(QString route, std::function<bool(int, const Opened
     co_return;
 }
 
-void Router::reset()
-{
-    while (!m_stack.isEmpty())
-        closeInstance(m_stack.takeLast());
-    Q_EMIT stackChanged();
-}
-
 QVariantList Router::entries() const
 {
     QVariantList out;
-    for (const auto &o : m_stack) {
-        const RouteDef *def = find(o.route);
-        out << QVariantMap{{QStringLiteral("instanceId"), o.instanceId},
-                           {QStringLiteral("page"), def ? def->page : QUrl()},
-                           {QStringLiteral("route"), o.route}};
-    }
+    for (const auto &o : m_stack)
+        out << entry(o);
     return out;
+}
+
+QVariantMap Router::entry(const Opened &opened) const
+{
+    const RouteDef *def = find(opened.route);
+    return {{QStringLiteral("instanceId"), opened.instanceId},
+            {QStringLiteral("page"), def ? def->page : QUrl()},
+            {QStringLiteral("route"), opened.route},
+            {QStringLiteral("controller"), QVariant::fromValue(opened.controller.data())}};
+}
+
+QVariantMap Router::plan(const QStringList &shown) const
+{
+    qsizetype same = 0;
+    while (same < shown.size() && same < m_stack.size() && shown.at(same) == m_stack.at(same).instanceId)
+        ++same;
+    QVariantList items;
+    for (qsizetype i = same; i < m_stack.size(); ++i)
+        items << entry(m_stack.at(i));
+    QString op;
+    if (same == shown.size())
+        op = items.isEmpty() ? QStringLiteral("none") : QStringLiteral("push");
+    else if (items.isEmpty())
+        op = QStringLiteral("pop");
+    else if (same == 0)
+        op = QStringLiteral("clear");
+    else
+        op = QStringLiteral("replace");
+    return {{QStringLiteral("op"), op}, {QStringLiteral("keep"), int(same)}, {QStringLiteral("items"), items}};
 }
 
 void Router::start()

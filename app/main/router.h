@@ -2,15 +2,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <qcorotask.h>
 
-class QQmlEngine;
-class QJSEngine;
+class Controllers;
 
 // Named routes over the QML StackView of the root object. The stack is kept here; the view
 // follows the signals. Each opened route gets an instance id that owns the controllers its
@@ -18,13 +17,12 @@ class QJSEngine;
 class Router : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
 public:
-    // Creates the route's controllers, registered with the given owner.
-    using Binding = std::function<void(const QVariantMap &params, const QString &owner)>;
+    // Creates the route's controllers, registered with the given owner; returns the one the
+    // page shows (or null for a page without one).
+    using Binding = std::function<QObject *(const QVariantMap &params, const QString &owner)>;
     struct RouteDef
     {
         QString route;
@@ -36,10 +34,10 @@ public:
         QString route;
         QVariantMap params;
         QString instanceId;
+        QPointer<QObject> controller;
     };
 
-    static Router *instance();
-    static Router *create(QQmlEngine *, QJSEngine *);
+    explicit Router(Controllers *controllers, QObject *parent = nullptr);
 
     void setRoutes(QList<RouteDef> routes);
     const QList<RouteDef> &routes() const { return m_routes; }
@@ -57,12 +55,15 @@ public:
     // Opens the route, then removes the routes below it for which keep() is false, going
     // down the stack until it is true.
     QCoro::Task<> offAll(QString route, std::function<bool(int index, const Opened &)> keep);
-    // Empties the stack (tests).
-    void reset();
 
     Q_INVOKABLE QVariantMap paramsOf(const QString &instanceId) const;
-    // The stack for the view, bottom first: {instanceId, page, route}.
+    // The stack for the view, bottom first: {instanceId, page, route, controller}.
     Q_INVOKABLE QVariantList entries() const;
+    // How the view, showing these instances bottom first, comes in line with the stack with
+    // the fewest changes: {op, keep, items}. op is "none", "push" (items over what is shown),
+    // "pop" (down to the first keep shown), "clear" (then push items) or "replace" (the
+    // shown ones from index keep up by items); items are entries() beyond the first keep.
+    Q_INVOKABLE QVariantMap plan(const QStringList &shown) const;
     // Opens the initial route once the view exists.
     Q_INVOKABLE void start();
 
@@ -70,10 +71,11 @@ Q_SIGNALS:
     void stackChanged();
 
 private:
-    explicit Router(QObject *parent = nullptr);
+    QVariantMap entry(const Opened &opened) const;
     const RouteDef *find(const QString &route) const;
     void closeInstance(const Opened &opened);
 
+    Controllers *m_controllers;
     QList<RouteDef> m_routes;
     QList<Opened> m_stack;
     QString m_initialRoute;

@@ -36,21 +36,12 @@ MongolListTile {
                 downloadState: tile.record.state
                 progress: tile.progress
             }
-            IconButton {
+            RowMenuButton {
                 objectName: "downloadMenuButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                glyph: Icons.more
-                size: 18
-                color: Theme.hint
-                tooltip: Strings.text("more")
-                onClicked: menu.open()
-                MongolPopupMenu {
-                    id: menu
-                    objectName: "downloadMenu"
-                    y: parent.height
-                    entries: DownloadActions.menuEntries(tile.record.state, tile.current)
-                    onTriggered: key => DownloadActions.trigger(key, tile.record.id)
-                }
+                menuName: "downloadMenu"
+                entries: DownloadActions.menuEntries(tile.record.state, tile.current)
+                onTriggered: key => DownloadActions.trigger(key, tile.record.id)
             }
         }
     }

@@ -8,7 +8,7 @@ Item {
     property string instanceId
     property string route
     readonly property int tab: VarunoTab.Home
-    readonly property var controller: Navigation.controller("HomeController")
+    property var controller
     objectName: "homePage"
 
     LoadStateView {

@@ -4,99 +4,77 @@ import Varuno
 // The personal tab: the round avatar with name, home town, membership lines and the buy
 // button, the sign-out menu, then the user's album groups with a delete menu where the
 // group allows it.
-Item {
+ListPage {
     id: page
-    property string instanceId
-    property string route
-    readonly property int tab: VarunoTab.Me
-    readonly property var controller: Navigation.controller("MeController", "")
+    tab: VarunoTab.Me
     objectName: "mePage"
-
-    LoadStateView {
-        anchors.fill: parent
-        controller: page.controller
-        builder: Component {
+    listName: "meList"
+    modelName: "entries"
+    spacing: 4
+    reuseItems: false
+    header: userBlock
+    delegate: Loader {
+        id: entry
+        required property int index
+        required property var record
+        height: ListView.view.height
+        sourceComponent: record.heading ? heading : album
+        Component {
+            id: heading
             Item {
-                property var value
-                ListView {
-                    id: list
-                    objectName: "meList"
-                    anchors.fill: parent
-                    anchors.margins: 8
-                    orientation: ListView.Horizontal
-                    clip: true
-                    spacing: 4
-                    model: page.controller ? page.controller.entries : null
-                    header: userBlock
-                    delegate: Loader {
-                        id: entry
-                        required property int index
-                        required property var record
-                        height: ListView.view.height
-                        sourceComponent: record.heading ? heading : album
-                        Component {
-                            id: heading
-                            Item {
-                                objectName: "meGroupHeading"
-                                width: caption.width + 16 + 8
-                                height: entry.height
-                                MongolText {
-                                    id: caption
-                                    x: 16
-                                    y: 8
-                                    text: entry.record.text
-                                    maxLines: 1
-                                    height: Math.min(naturalHeight, parent.height - 16)
-                                    font.family: Theme.titleFontFamily
-                                    font.pixelSize: Theme.titleFontSize
-                                    color: Theme.text
-                                }
-                            }
-                        }
-                        Component {
-                            id: album
-                            MongolListTile {
-                                id: tile
-                                objectName: "meAlbum_" + entry.record.album.id
-                                height: entry.height
-                                title: entry.record.album.nameText
-                                subtitle: entry.record.album.resumeText
-                                titleMaxLength: 240
-                                leading: cover
-                                trailing: entry.record.groupType >= 0 ? menuButton : null
-                                onClicked: page.controller.openAlbum(entry.index)
-                                Component {
-                                    id: cover
-                                    TesmarImage {
-                                        width: 50
-                                        height: 50
-                                        cornerRadius: 8
-                                        source: entry.record.album.photos
-                                    }
-                                }
-                                Component {
-                                    id: menuButton
-                                    IconButton {
-                                        objectName: "meAlbumMenu"
-                                        glyph: Icons.more
-                                        size: 18
-                                        color: Theme.hint
-                                        tooltip: Strings.text("more")
-                                        onClicked: menu.open()
-                                        MongolPopupMenu {
-                                            id: menu
-                                            y: parent.height
-                                            entries: [{ text: Strings.text("delete"), key: "delete" }]
-                                            onTriggered: key => page.controller.deleteAlbumNow(entry.index)
-                                        }
-                                    }
-                                }
-                            }
-                        }
+                objectName: "meGroupHeading"
+                width: caption.width + 16 + 8
+                height: entry.height
+                MongolText {
+                    id: caption
+                    x: 16
+                    y: 8
+                    text: entry.record.text
+                    maxLines: 1
+                    height: Math.min(naturalHeight, parent.height - 16)
+                    font.family: Theme.titleFontFamily
+                    font.pixelSize: Theme.titleFontSize
+                    color: Theme.text
+                }
+            }
+        }
+        Component {
+            id: album
+            MongolListTile {
+                id: tile
+                objectName: "meAlbum_" + entry.record.album.id
+                height: entry.height
+                title: entry.record.album.nameText
+                subtitle: entry.record.album.resumeText
+                titleMaxLength: 240
+                leading: cover
+                trailing: entry.record.groupType >= 0 ? menuButton : null
+                onClicked: page.controller.openAlbum(entry.index)
+                Component {
+                    id: cover
+                    TesmarImage {
+                        width: 50
+                        height: 50
+                        cornerRadius: 8
+                        source: entry.record.album.photos
                     }
                 }
-                MouseWheelHorizontalDispatcher {
-                    target: list
+                Component {
+                    id: menuButton
+                    IconButton {
+                        objectName: "meAlbumMenu"
+                        glyph: Icons.more
+                        size: 18
+                        color: Theme.hint
+                        tooltip: Strings.text("more")
+                        onClicked: menu.open()
+                        MongolPopupMenu {
+                            id: menu
+                            y: parent.height
+                            entries: [{ text: Strings.text("delete"), key: "delete" }]
+                            onTriggered: key => page.controller.deleteAlbumNow(entry.index)
+                        }
+                    }
                 }
             }
         }

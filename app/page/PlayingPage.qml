@@ -128,20 +128,7 @@ Item {
                             objectName: "playingDownload"
                             readonly property bool downloading: page.songId.length > 0
                                                                  && DownloadService.downloadingId === page.songId
-                            property bool downloaded: false
-                            function check() {
-                                downloaded = page.songId.length > 0 && DownloadService.isDownload(page.songId)
-                            }
-                            Component.onCompleted: check()
-                            Connections {
-                                target: DownloadService
-                                function onDownloadsChanged() { downloadButton.check() }
-                                function onDownloadingIdChanged() { downloadButton.check() }
-                            }
-                            Connections {
-                                target: page
-                                function onSongIdChanged() { downloadButton.check() }
-                            }
+                            readonly property bool downloaded: PlayService.currentDownloaded
                             tooltip: Strings.text("will_download")
                             icon: Icons.lnr("E8CC")
                             busy: downloading

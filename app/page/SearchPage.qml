@@ -10,7 +10,7 @@ Item {
     property string instanceId
     property string route
     readonly property int tab: VarunoTab.Search
-    readonly property var controller: Navigation.controller("SearchController", "")
+    property var controller
     objectName: "searchPage"
 
     Column {

@@ -4,29 +4,24 @@
 #include "service/download_service.h"
 #include "util/get_util.h"
 #include "service/play_service.h"
-#include "platform/plugin_registry.h"
-#include "main/services.h"
 #include "platform/url_opener.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QUrl>
 #include "component/window_controls.h"
 #include "util/owned_sleep.h"
 
-DownloadActions::DownloadActions(Services *services, QObject *parent) : QObject(parent), m_services(services) {}
-
-DownloadActions *DownloadActions::create(QQmlEngine *engine, QJSEngine *)
+DownloadActions::DownloadActions(DownloadService *downloads, std::function<PlayService *()> play, GetUtil *dialogs,
+                                 UrlOpener *opener, QObject *parent)
+    : QObject(parent), m_downloads(downloads), m_play(std::move(play)), m_dialogs(dialogs), m_opener(opener)
 {
-    // One per engine, made from that engine's services and deleted with it.
-    return new DownloadActions(Services::of(engine));
 }
 
 DownloadService *DownloadActions::service() const
 {
-    return m_services->downloads();
+    return m_downloads;
 }
 
 QStringList DownloadActions::menuKeys(DownloadState state, bool isCurrent, bool mac)
@@ -66,11 +61,11 @@ void DownloadActions::trigger(const QString &key, const QString &songId)
     if (!row)
         return;
     if (key == QLatin1String("listen")) {
-        m_services->play()->play(row->toSongDetail());
+        m_play()->play(row->toSongDetail());
     } else if (key == QLatin1String("listen_next")) {
-        m_services->play()->insert(row->toSongDetail());
+        m_play()->insert(row->toSongDetail());
     } else if (key == QLatin1String("open_in_finder") || key == QLatin1String("open_in_file_explorer")) {
-        if (const auto path = DownloadService::getDownloadPath(row->path(), row->ids(), row->id()))
+        if (const auto path = service()->getDownloadPath(row->path(), row->ids(), row->id()))
             openFolder(QFileInfo(*path).absolutePath());
     } else if (key == QLatin1String("download_again")) {
         service()->addDownload(songId);
@@ -84,12 +79,12 @@ void DownloadActions::playAll(const QString &songId)
     QList<SongBo> songs;
     for (const DownloadRef &d : service()->downloads())
         songs << d->toSongDetail();
-    m_services->play()->setList(songs, songId);
+    m_play()->setList(songs, songId);
 }
 
 bool DownloadActions::openDownloadFolder()
 {
-    const auto path = DownloadService::getDownloadPath(QStringLiteral("t"), QStringLiteral("t"));
+    const auto path = service()->getDownloadPath(QStringLiteral("t"), QStringLiteral("t"));
     return path && openFolder(QFileInfo(*path).absolutePath());
 }
 
@@ -97,7 +92,7 @@ bool DownloadActions::openFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         return false;
-    auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener));
+    UrlOpener *opener = m_opener;
     if (!opener)
         return false;
     // The file manager, not a browser: only our own folder may be opened this way.
@@ -113,12 +108,12 @@ QCoro::Task<> DownloadActions::confirmDelete(QString songId)
         co_return;
     // "confirm" stands in the outlined place and "cancel" in the filled one.
     DialogOptions o;
-    o.onConfirm = GetUtil::close();
+    o.onConfirm = m_dialogs->close();
     o.textConfirm = Strings::get(QStringLiteral("cancel"));
-    o.onCancel = GetUtil::closeWithYes();
+    o.onCancel = m_dialogs->closeWithYes();
     o.textCancel = Strings::get(QStringLiteral("confirm"));
     const QVariant result =
-        co_await GetUtil::defaultMongolDialog(Strings::get(QStringLiteral("delete_download_song_warning")), o);
+        co_await m_dialogs->defaultMongolDialog(Strings::get(QStringLiteral("delete_download_song_warning")), o);
     if (result.typeId() == QMetaType::Bool && result.toBool())
         co_await service()->removeDownload(songId);
 }

@@ -6,26 +6,25 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <qcorotask.h>
 
-class QQmlEngine;
-class QJSEngine;
 class DownloadDo;
 class DownloadService;
-class Services;
+class GetUtil;
+class PlayService;
+class UrlOpener;
 
 // What the downloads screen does with its rows: the menu by state, playing the downloads as
 // the queue, revealing files and the folder, and deleting after the user confirms.
 class DownloadActions : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
-    explicit DownloadActions(Services *services, QObject *parent = nullptr);
-    static DownloadActions *create(QQmlEngine *, QJSEngine *);
+    // play gives the play queue service, made on its first use; the opener may be missing.
+    DownloadActions(DownloadService *downloads, std::function<PlayService *()> play, GetUtil *dialogs,
+                    UrlOpener *opener, QObject *parent = nullptr);
 
     // The menu's keys, in order, for a row in that state; the current song is not offered
     // to be played again.
@@ -46,6 +45,9 @@ public:
 private:
     DownloadService *service() const;
     std::optional<DownloadDo> find(const QString &songId) const;
-    static bool openFolder(const QString &folder);
-    Services *m_services;
+    bool openFolder(const QString &folder);
+    DownloadService *m_downloads;
+    std::function<PlayService *()> m_play;
+    GetUtil *m_dialogs;
+    UrlOpener *m_opener;
 };

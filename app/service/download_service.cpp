@@ -1,13 +1,9 @@
 #include "service/download_service.h"
 
-#include "api/base_api_provider.h"
-#include "service/file_downloader.h"
-#include "platform/path_provider.h"
-#include "main/services.h"
-#include "util/download_path.h"
-#include "platform/plugin_registry.h"
-#include "api/providers.h"
+#include "api/api_network.h"
 #include "api/song_provider.h"
+#include "service/file_downloader.h"
+#include "util/download_path.h"
 #include "util/string_util.h"
 #include "util/owned_sleep.h"
 
@@ -15,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QQmlEngine>
 #include <QStandardPaths>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -25,8 +20,6 @@
 Q_LOGGING_CATEGORY(lcDownload, "varuno.download")
 
 namespace {
-int stallTimeoutMs = 30000;
-
 // The finished file takes the old one's place in one step, and the folder entry is on the
 // disk before the song counts as downloaded: after a crash there is the old file or the new
 // one, never neither.
@@ -46,8 +39,6 @@ bool replaceDurably(const QString &from, const QString &to)
     return QFile::rename(from, to);
 #endif
 }
-int fileCheckIntervalMs = 5000;
-
 bool fileExists(const std::optional<QString> &path)
 {
     return path && QFileInfo(*path).isFile();
@@ -55,8 +46,10 @@ bool fileExists(const std::optional<QString> &path)
 
 }
 
-DownloadService::DownloadService(ObjectDb *db, QObject *parent)
-    : QObject(parent), m_db(db), m_model(new DownloadListModel(this))
+DownloadService::DownloadService(ObjectDb *db, SongProvider *songApi, ApiNetwork *network, Options options,
+                                 QObject *parent)
+    : QObject(parent), m_db(db), m_songApi(songApi), m_network(network), m_options(std::move(options)),
+      m_model(new DownloadListModel(this))
 {
     onInit();
 }
@@ -66,33 +59,10 @@ DownloadService::~DownloadService()
     onClose();
 }
 
-void DownloadService::setStallTimeoutMs(int ms)
+std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids,
+                                                        const QString &songId) const
 {
-    stallTimeoutMs = ms;
-}
-
-void DownloadService::setFileCheckIntervalMs(int ms)
-{
-    fileCheckIntervalMs = ms;
-}
-
-SongProvider *DownloadService::songs()
-{
-    return provider<SongProvider>();
-}
-
-DownloadService *DownloadService::create(QQmlEngine *engine, QJSEngine *)
-{
-    Services *services = Services::of(engine);
-    auto *self = services ? services->downloads() : nullptr;
-    if (self)
-        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
-    return self;
-}
-
-std::optional<QString> DownloadService::getDownloadPath(const QString &address, const QString &ids, const QString &songId)
-{
-    return DownloadPath::of(address, ids, songId);
+    return DownloadPath::of(m_options.downloadsDir, address, ids, songId);
 }
 
 void DownloadService::onInit()
@@ -111,7 +81,7 @@ void DownloadService::onInit()
         performDownloadIfNeed();
     });
     m_fileCheck = new QTimer(this);
-    m_fileCheck->setInterval(fileCheckIntervalMs);
+    m_fileCheck->setInterval(m_options.fileCheckIntervalMs);
     connect(m_fileCheck, &QTimer::timeout, this, &DownloadService::checkFileDownload);
     m_fileCheck->start();
     checkFileDownload();
@@ -201,7 +171,7 @@ QCoro::Task<> DownloadService::addDownload(QString songId)
         setState(d, DownloadState::willDownload);
         co_return;
     }
-    const std::optional<SongDetailBo> detail = co_await songs()->download(songId);
+    const std::optional<SongDetailBo> detail = co_await m_songApi->download(songId);
     if (!self || !detail)
         co_return;
     const Result<DownloadDo> record = detail->toDownload();
@@ -286,7 +256,7 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
             self->setProgress(double(received) / double(total));
     };
     const FileDownloader::Outcome outcome = co_await FileDownloader::download(
-        BaseApiProvider::network(), address, temp, std::move(onProgress), stallTimeoutMs);
+        m_network, address, temp, std::move(onProgress), m_options.stallTimeoutMs);
     if (!self)
         co_return;
 
@@ -304,7 +274,7 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
             co_await sleepWithin(this, std::chrono::seconds(1));
             if (!self)
                 co_return;
-            const std::optional<SongDetailBo> fresh = co_await songs()->download(d->id());
+            const std::optional<SongDetailBo> fresh = co_await m_songApi->download(d->id());
             if (!self)
                 co_return;
             db->write([&] {

@@ -8,13 +8,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <qcorotask.h>
 
+class ApiNetwork;
 class SongProvider;
-class QQmlEngine;
-class QJSEngine;
 
 // The user's downloaded songs: records in the object database, files in Music/Varuno,
 // fetched one at a time, newest request first.
@@ -25,14 +23,22 @@ class DownloadService : public QObject
     Q_PROPERTY(QString downloadingId READ downloadingId NOTIFY downloadingIdChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 public:
-    explicit DownloadService(ObjectDb *db, QObject *parent = nullptr);
+    struct Options
+    {
+        // The user's downloads folder (its parent holds Music/Varuno); empty for none.
+        QString downloadsDir;
+        // How long a transfer may stall before it counts as failed; and the file check period.
+        int stallTimeoutMs = 30000;
+        int fileCheckIntervalMs = 5000;
+    };
+    DownloadService(ObjectDb *db, SongProvider *songApi, ApiNetwork *network, Options options,
+                    QObject *parent = nullptr);
     ~DownloadService() override;
-
-    static DownloadService *create(QQmlEngine *, QJSEngine *);
 
     // "<home>/Music/Varuno/<ids>-<file name>", or none without a downloads folder. Names
     // from the server never leave that folder: separators become "_".
-    static std::optional<QString> getDownloadPath(const QString &address, const QString &ids, const QString &songId = {});
+    std::optional<QString> getDownloadPath(const QString &address, const QString &ids, const QString &songId = {}) const;
+    QString downloadsDir() const { return m_options.downloadsDir; }
     static constexpr const char *tempSuffix = "temp";
 
     QCoro::Task<> addDownload(QString songId);
@@ -50,10 +56,6 @@ public:
     void onInit();
     void onClose();
 
-    // How long a transfer may stall before it counts as failed; and the file check period.
-    static void setStallTimeoutMs(int ms);
-    static void setFileCheckIntervalMs(int ms);
-
 Q_SIGNALS:
     void downloadsChanged();
     void downloadingIdChanged();
@@ -68,9 +70,10 @@ private:
     QCoro::Task<> performDownloadIfNeed();
     QCoro::Task<> downloadOne(DownloadRef d);
     void checkFileDownload();
-    SongProvider *songs();
-
     ObjectDb *m_db;
+    SongProvider *m_songApi;
+    ApiNetwork *m_network;
+    Options m_options;
     DownloadListModel *m_model;
     QList<DownloadRef> m_downloads;
     QString m_downloadingId;

@@ -1,6 +1,6 @@
 #include "service/file_downloader.h"
 
-#include "api/base_api_provider.h"
+#include "api/api_network.h"
 
 #include <QCoroNetworkReply>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessManager *network, QUrl url,
+QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *network, QUrl url,
                                                               QString filePath, Progress progress,
                                                               int stallTimeoutMs)
 {
@@ -34,7 +34,7 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
     QNetworkRequest request(url);
     request.setTransferTimeout(stallTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network->get(request);
+    QNetworkReply *reply = network->manager()->get(request);
     auto writeFailed = std::make_shared<QString>();
     auto drain = [reply, file, writeFailed] {
         while (reply->bytesAvailable() > 0 && writeFailed->isEmpty()) {
@@ -67,7 +67,7 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
         windowStart = *received;
     });
     floor.start();
-    const BaseApiProvider::InFlight inFlight;
+    const ApiNetwork::InFlight inFlight(*network);
     auto watched = qCoro(reply);
     co_await watched.waitForFinished();
     floor.stop();
@@ -80,7 +80,7 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(QNetworkAccessMana
 #endif
     file->close();
 
-    if (BaseApiProvider::wasCancelled(reply)) {
+    if (ApiNetwork::wasCancelled(reply)) {
         out.kind = Outcome::Cancelled;
         out.message = QStringLiteral("the program is ending");
         co_return out;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <qcorotask.h>
 
-class QNetworkAccessManager;
+class ApiNetwork;
 
 // Streams one address into a file, creating missing folders; the whole body never sits in
 // memory. Tells an error answer of the server apart from other failures.
@@ -14,7 +14,7 @@ class FileDownloader
 public:
     struct Outcome
     {
-        // Cancelled: the program is ending (BaseApiProvider::cancelAll), nothing went wrong.
+        // Cancelled: the program is ending (ApiNetwork::cancelAll), nothing went wrong.
         enum Kind { Completed, ServerError, TransferError, FileError, Cancelled };
         Kind kind = TransferError;
         int status = -1; // the HTTP status, -1 when none came
@@ -27,6 +27,6 @@ public:
     static constexpr qint64 minimumBytesPerWindow = 4096;
 
     // No bytes for stallTimeoutMs, or under the floor for a whole window, is a TransferError.
-    static QCoro::Task<Outcome> download(QNetworkAccessManager *network, QUrl url, QString filePath,
+    static QCoro::Task<Outcome> download(ApiNetwork *network, QUrl url, QString filePath,
                                          Progress progress, int stallTimeoutMs);
 };

@@ -2,10 +2,8 @@
 
 #include "util/duration_util.h"
 #include "service/play_service.h"
-#include "main/services.h"
 
 #include <QLoggingCategory>
-#include <QQmlEngine>
 
 Q_LOGGING_CATEGORY(lcLrc, "varuno.lrc")
 
@@ -28,15 +26,6 @@ LrcService::LrcService(PlayService *play, QObject *parent) : QObject(parent), m_
 LrcService::~LrcService()
 {
     onClose();
-}
-
-LrcService *LrcService::create(QQmlEngine *engine, QJSEngine *)
-{
-    Services *services = Services::of(engine);
-    auto *self = services ? services->lrc() : nullptr;
-    if (self)
-        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
-    return self;
 }
 
 QVariantList LrcService::linesForView() const

@@ -40,7 +40,6 @@ class LrcService : public QObject
 public:
     explicit LrcService(PlayService *play, QObject *parent = nullptr);
     ~LrcService() override;
-    static LrcService *create(QQmlEngine *, QJSEngine *);
 
     const QList<LrcLineBo> &lines() const { return m_lines; }
     const LrcLineBo &currentLine() const { return m_currentLine; }

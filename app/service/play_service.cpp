@@ -7,9 +7,6 @@
 #include "util/get_util.h"
 #include "util/menksoft_converter.h"
 #include "db/object_db.h"
-#include "platform/plugin_registry.h"
-#include "api/providers.h"
-#include "main/services.h"
 #include "util/shared_util.h"
 #include "api/song_provider.h"
 #include "util/string_util.h"
@@ -19,48 +16,51 @@
 #include "util/owned_sleep.h"
 
 #include <QLoggingCategory>
-#include <QQmlEngine>
 #include <QRandomGenerator>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPlay, "varuno.play")
 
 namespace {
-NowPlayingItem itemFor(const SongBo &song)
+NowPlayingItem itemFor(const SongBo &song, const QString &artwork)
 {
     NowPlayingItem item;
     item.id = song.id;
     item.title = MenksoftConverter::toUnicode(song.name);
     item.artist = MenksoftConverter::toUnicode(song.sn);
-    item.artwork = AppConfig::instance()->defaultArtwork();
+    item.artwork = artwork;
     return item;
 }
 
-QCoro::Task<> offerMembership()
+}
+
+QCoro::Task<> PlayService::offerMembership()
 {
+    QPointer<PlayService> self(this);
     DialogOptions o;
-    o.onConfirm = GetUtil::closeWithYes();
+    o.onConfirm = m_with.dialogs->closeWithYes();
     o.textConfirm = Strings::get(QStringLiteral("buy_vip"));
-    o.onCancel = GetUtil::close();
+    o.onCancel = m_with.dialogs->close();
     // Named arguments: GCC 12 destroys temporaries in a co_await expression twice.
     const QString text = Strings::get(QStringLiteral("vip_user_can_listen_all"));
-    const QVariant result = co_await GetUtil::defaultMongolDialog(text, o);
-    if (result.typeId() == QMetaType::Bool && result.toBool()) {
-        const QUrl page(AppConfig::instance()->membershipPageUrl() + UserUtil::instance()->userId());
-        if (auto *opener = PluginRegistry::get<UrlOpener>(QString::fromLatin1(PluginName::urlOpener)))
-            opener->open(page);
+    const QVariant result = co_await m_with.dialogs->defaultMongolDialog(text, o);
+    if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
+        const QUrl page(m_with.config->membershipPageUrl() + m_with.user->userId());
+        if (m_with.opener)
+            m_with.opener->open(page);
     }
-}
 }
 
 PlayService::PlayService(const Collaborators &with, QObject *parent)
-    : QObject(parent), m_player(with.player), m_db(with.db), m_downloads(with.downloads), m_session(with.session),
+    : QObject(parent), m_with(with), m_player(with.player), m_db(with.db), m_downloads(with.downloads), m_session(with.session),
       m_queueModel(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
 {
-    m_playMode = playModeFromStoredName(SharedUtil::getString(SharedKey::playMode, QStringLiteral("loop")))
+    m_playMode = playModeFromStoredName(m_with.settings->getString(SharedKey::playMode, QStringLiteral("loop")))
                      .value_or(PlayMode::loop);
-    m_volume = SharedUtil::getDouble();
-    m_currentSong = placeholderSong();
+    m_volume = m_with.settings->getDouble();
+    m_currentSong = placeholderSong(m_with.config->placeholderCover());
+    if (m_downloads)
+        connect(m_downloads, &DownloadService::downloadsChanged, this, &PlayService::updateCurrentDownloaded);
     onInit();
 }
 
@@ -69,23 +69,14 @@ PlayService::~PlayService()
     onClose();
 }
 
-PlayService *PlayService::create(QQmlEngine *engine, QJSEngine *)
-{
-    Services *services = Services::of(engine);
-    auto *self = services ? services->play() : nullptr;
-    if (self)
-        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
-    return self;
-}
-
-SongDetailBo PlayService::placeholderSong()
+SongDetailBo PlayService::placeholderSong(const QString &cover)
 {
     SongDetailBo s;
     s.id = QString();
     s.path = QString();
     s.name = Strings::get(QStringLiteral("empty_content"));
     s.sn = Strings::get(QStringLiteral("select_content_to_listen"));
-    s.photos = AppConfig::instance()->placeholderCover();
+    s.photos = cover;
     return s;
 }
 
@@ -110,7 +101,7 @@ void PlayService::onInit()
     for (const PlayingDo &p : m_db->allPlaying())
         list << p.toSongBo();
     if (!list.isEmpty()) {
-        const std::optional<QString> stored = SharedUtil::getStringNullable(SharedKey::playingSongId);
+        const std::optional<QString> stored = m_with.settings->getStringNullable(SharedKey::playingSongId);
         const QString id = stored && !stored->isEmpty() ? *stored : list.first().id;
         setList(list, id);
     }
@@ -181,7 +172,7 @@ void PlayService::publishQueue()
         return;
     QList<NowPlayingItem> items;
     for (const SongBo &s : std::as_const(m_queue))
-        items << itemFor(s);
+        items << itemFor(s, m_with.config->defaultArtwork());
     m_session->publishQueue(items);
 }
 
@@ -190,14 +181,24 @@ void PlayService::setCurrentSong(const SongDetailBo &song)
     m_currentSong = song;
     onCurrentSongChanged();
     Q_EMIT currentSongChanged();
+    updateCurrentDownloaded();
+}
+
+void PlayService::updateCurrentDownloaded()
+{
+    const bool downloaded = m_downloads && !m_currentSong.id.isEmpty() && m_downloads->isDownload(m_currentSong.id);
+    if (downloaded == m_currentDownloaded)
+        return;
+    m_currentDownloaded = downloaded;
+    Q_EMIT currentDownloadedChanged();
 }
 
 void PlayService::onCurrentSongChanged()
 {
-    SharedUtil::put(SharedKey::playingSongId, m_currentSong.id);
+    m_with.settings->put(SharedKey::playingSongId, m_currentSong.id);
     if (!m_session)
         return;
-    NowPlayingItem item = itemFor(m_currentSong);
+    NowPlayingItem item = itemFor(m_currentSong, m_with.config->defaultArtwork());
     if (m_currentSong.photos)
         item.artwork = *m_currentSong.photos;
     m_session->publishMediaItem(item);
@@ -278,7 +279,7 @@ void PlayService::setVolume(double volume)
         volume = 1.0;
     const bool changed = !qFuzzyCompare(m_volume + 1, volume + 1);
     m_volume = volume;
-    SharedUtil::put(SharedKey::volume, volume);
+    m_with.settings->put(SharedKey::volume, volume);
     m_player->setVolume(volume);
     if (changed)
         Q_EMIT volumeChanged();
@@ -353,7 +354,7 @@ QCoro::Task<> PlayService::playWithSongId(QString songId)
         }
     }
     QPointer<PlayService> self(this);
-    const std::optional<SongDetailBo> detail = co_await provider<SongProvider>()->detail(songId);
+    const std::optional<SongDetailBo> detail = co_await m_with.songApi->detail(songId);
     if (self && detail)
         play(*detail);
 }
@@ -410,7 +411,7 @@ void PlayService::deleteSong(const QString &songId)
 void PlayService::changeMode()
 {
     m_playMode = nextPlayMode(m_playMode);
-    SharedUtil::put(SharedKey::playMode, storedName(m_playMode));
+    m_with.settings->put(SharedKey::playMode, storedName(m_playMode));
     Q_EMIT playModeChanged();
     setList(QList<SongBo>(m_queue), m_currentSong.id);
 }
@@ -442,7 +443,7 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         if (!self)
             co_return;
         if (!detail)
-            detail = co_await provider<SongProvider>()->detail(song.id);
+            detail = co_await m_with.songApi->detail(song.id);
         if (!self || m_currentSong.id != song.id)
             co_return;
         if (!detail) {
@@ -457,7 +458,9 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         setCurrentSong(*detail);
         if (detail->path) {
             const QString idsText = detail->idsText();
-            const QString source = co_await StringUtil::source(*detail->path, idsText, detail->id);
+            // Named: GCC 12 destroys temporaries in a co_await expression twice.
+            const QString downloadsDir = m_downloads ? m_downloads->downloadsDir() : QString();
+            const QString source = co_await StringUtil::source(*detail->path, idsText, detail->id, downloadsDir);
             if (!self || m_currentSong.id != song.id)
                 co_return;
             if (source.isEmpty()) {
@@ -473,7 +476,7 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
 QCoro::Task<> PlayService::fetchLike(QString songId)
 {
     QPointer<PlayService> self(this);
-    const std::optional<bool> liked = co_await provider<SongProvider>()->isLike(songId);
+    const std::optional<bool> liked = co_await m_with.songApi->isLike(songId);
     if (self && liked && m_currentSong.id == songId)
         setLiked(*liked);
 }
@@ -486,7 +489,7 @@ QCoro::Task<> PlayService::toggleLike()
     QPointer<PlayService> self(this);
     setLiked(!m_liked);
     const bool like = m_liked;
-    auto *albums = provider<AlbumProvider>();
+    auto *albums = m_with.albumApi;
     const std::optional<QString> answer = like ? co_await albums->likeMusic(songId) : co_await albums->unlikeMusic(songId);
     if (!self || m_currentSong.id != songId)
         co_return;

@@ -8,14 +8,18 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
 
+class AlbumProvider;
+class AppConfig;
 class DownloadService;
+class GetUtil;
 class MediaSessionHandler;
 class ObjectDb;
-class QQmlEngine;
-class QJSEngine;
+class SharedUtil;
+class SongProvider;
+class UrlOpener;
+class UserUtil;
 
 // Owns playback: the queue, the current song, mode, volume, the player and what the system
 // media session is told. The queue, mode, volume and current song survive restarts.
@@ -31,6 +35,8 @@ class PlayService : public QObject
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playerStatusChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool liked READ liked NOTIFY likedChanged)
+    // The current song has been downloaded.
+    Q_PROPERTY(bool currentDownloaded READ currentDownloaded NOTIFY currentDownloadedChanged)
 public:
     // What the service works with; none of it is owned.
     struct Collaborators
@@ -41,11 +47,17 @@ public:
         DownloadService *downloads = nullptr;
         // What the system's now-playing display is told; may be absent.
         MediaSessionHandler *session = nullptr;
+        SharedUtil *settings = nullptr;
+        AppConfig *config = nullptr;
+        UserUtil *user = nullptr;
+        GetUtil *dialogs = nullptr;
+        // Opens the membership page; may be absent.
+        UrlOpener *opener = nullptr;
+        SongProvider *songApi = nullptr;
+        AlbumProvider *albumApi = nullptr;
     };
     explicit PlayService(const Collaborators &with, QObject *parent = nullptr);
     ~PlayService() override;
-
-    static PlayService *create(QQmlEngine *, QJSEngine *);
 
     static constexpr qint64 initialDurationMs = 300000;
     static constexpr int detailAttempts = 10;
@@ -63,6 +75,7 @@ public:
     bool isPlaying() const { return m_playerStatus == PlayerStatus::playing; }
     double volume() const { return m_volume; }
     bool liked() const { return m_liked; }
+    bool currentDownloaded() const { return m_currentDownloaded; }
     AudioPlayer *player() const { return m_player; }
 
     void setList(const QList<SongBo> &songs, const QString &songId);
@@ -86,7 +99,8 @@ public:
     Q_INVOKABLE void deleteSongId(const QString &songId) { deleteSong(songId); }
 
     // The placeholder that stands for "no song chosen".
-    static SongDetailBo placeholderSong();
+    // The song shown while nothing plays, with the given cover.
+    static SongDetailBo placeholderSong(const QString &cover);
 
     void onInit();
     void onClose();
@@ -100,8 +114,12 @@ Q_SIGNALS:
     void playerStatusChanged();
     void volumeChanged();
     void likedChanged();
+    void currentDownloadedChanged();
 
 private:
+    void updateCurrentDownloaded();
+    QCoro::Task<> offerMembership();
+    Collaborators m_with;
     void setQueue(const QList<SongBo> &queue);
     void setCurrentSong(const SongDetailBo &song);
     void setPosition(qint64 ms);
@@ -126,6 +144,7 @@ private:
     PlayerStatus m_playerStatus = PlayerStatus::stopped;
     double m_volume = 1.0;
     bool m_liked = false;
+    bool m_currentDownloaded = false;
     AudioPlayer *m_player = nullptr;
     ObjectDb *m_db = nullptr;
     DownloadService *m_downloads = nullptr;

@@ -1,10 +1,8 @@
 #include "service/seek_bar_controller.h"
 
 #include "service/play_service.h"
-#include "main/services.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <cmath>
 
 SeekBarController::SeekBarController(PlayService *play, QObject *parent) : QObject(parent), m_play(play)
@@ -15,15 +13,6 @@ SeekBarController::SeekBarController(PlayService *play, QObject *parent) : QObje
 SeekBarController::~SeekBarController()
 {
     onClose();
-}
-
-SeekBarController *SeekBarController::create(QQmlEngine *engine, QJSEngine *)
-{
-    Services *services = Services::of(engine);
-    auto *self = services ? services->seekBar() : nullptr;
-    if (self)
-        QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
-    return self;
 }
 
 void SeekBarController::onInit()

@@ -19,7 +19,6 @@ class SeekBarController : public QObject
 public:
     explicit SeekBarController(PlayService *play, QObject *parent = nullptr);
     ~SeekBarController() override;
-    static SeekBarController *create(QQmlEngine *, QJSEngine *);
 
     qint64 position() const { return m_position; }
     bool isSeeking() const { return m_isSeeking; }

@@ -1,12 +1,9 @@
 #include "util/download_path.h"
 
-#include "platform/path_provider.h"
-#include "platform/plugin_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 // A path component from the server: separators and control characters cannot move the file.
@@ -20,13 +17,9 @@ QString safeComponent(QString text)
 }
 }
 
-std::optional<QString> DownloadPath::of(const QString &address, const QString &ids, const QString &songId)
+std::optional<QString> DownloadPath::of(const QString &downloads, const QString &address, const QString &ids,
+                                        const QString &songId)
 {
-    QString downloads;
-    if (auto *paths = PluginRegistry::get<PathProvider>(QString::fromLatin1(PluginName::pathProvider)))
-        downloads = paths->downloadsDir();
-    else
-        downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (downloads.isEmpty())
         return std::nullopt;
 

@@ -3,7 +3,6 @@
 #include "main/app_strings.h"
 
 #include <QCoroSignal>
-#include <QQmlEngine>
 
 // One open dialog; its handle signals once when the dialog closes.
 class DialogHandle : public QObject
@@ -22,21 +21,9 @@ struct GetUtil::Open
     DialogHandle *handle = nullptr;
 };
 
-GetUtil *GetUtil::instance()
-{
-    static GetUtil *self = new GetUtil();
-    return self;
-}
-
-GetUtil *GetUtil::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
-
 QCoro::Task<QVariant> GetUtil::defaultMongolDialog(QString content, DialogOptions options)
 {
-    GetUtil *self = instance();
+    GetUtil *self = this;
     const int id = self->m_nextId++;
     auto open = std::make_shared<Open>();
     open->content = std::move(content);
@@ -89,24 +76,32 @@ void GetUtil::finish(int id, const QVariant &result)
 
 void GetUtil::back(const QVariant &result)
 {
-    GetUtil *self = instance();
-    if (!self->m_order.isEmpty())
-        self->finish(self->m_order.last(), result);
+    if (!m_order.isEmpty())
+        finish(m_order.last(), result);
 }
 
 std::function<void()> GetUtil::closeWithYes()
 {
-    return [] { back(true); };
+    return [self = QPointer<GetUtil>(this)] {
+        if (self)
+            self->back(true);
+    };
 }
 
 std::function<void()> GetUtil::closeWithNo()
 {
-    return [] { back(false); };
+    return [self = QPointer<GetUtil>(this)] {
+        if (self)
+            self->back(false);
+    };
 }
 
 std::function<void()> GetUtil::close()
 {
-    return [] { back(); };
+    return [self = QPointer<GetUtil>(this)] {
+        if (self)
+            self->back();
+    };
 }
 
 void GetUtil::confirmPressed(int id)

@@ -6,13 +6,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 // Options of the one confirmation dialog of the program.
 struct DialogOptions
@@ -25,27 +21,24 @@ struct DialogOptions
     bool barrierDismissible = true;
 };
 
-// Modal dialogs in vertical Mongolian, awaitable from C++. The dialog host in the root
-// object shows what is asked here and reports button presses and outside clicks back.
+// The dialogs: modal dialogs in vertical Mongolian, awaitable from C++. The dialog host in
+// the root object shows what is asked here and reports button presses and outside clicks back.
 class GetUtil : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
 public:
-    static GetUtil *instance();
-    static GetUtil *create(QQmlEngine *, QJSEngine *);
+    explicit GetUtil(QObject *parent = nullptr) : QObject(parent) {}
 
     // Completes with the value the dialog was closed with, or an invalid QVariant for none.
-    static QCoro::Task<QVariant> defaultMongolDialog(QString content, DialogOptions options = {});
+    QCoro::Task<QVariant> defaultMongolDialog(QString content, DialogOptions options = {});
 
     // Closes the top dialog with a result (the callbacks' way of closing it).
-    static void back(const QVariant &result = {});
+    void back(const QVariant &result = {});
     // The usual callbacks: close with true, close with false, close with no value.
-    static std::function<void()> closeWithYes();
-    static std::function<void()> closeWithNo();
-    static std::function<void()> close();
+    std::function<void()> closeWithYes();
+    std::function<void()> closeWithNo();
+    std::function<void()> close();
 
     int openCount() const { return int(m_order.size()); }
     // The description of an open dialog for the host (title, content, button labels ...).
@@ -62,7 +55,6 @@ Q_SIGNALS:
     void openCountChanged();
 
 private:
-    explicit GetUtil(QObject *parent = nullptr) : QObject(parent) {}
     struct Open;
     void finish(int id, const QVariant &result);
 

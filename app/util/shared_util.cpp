@@ -12,15 +12,7 @@
 
 Q_LOGGING_CATEGORY(lcSettings, "varuno.settings")
 
-namespace {
-std::unique_ptr<QSettings> &instance()
-{
-    static std::unique_ptr<QSettings> settings;
-    return settings;
-}
-}
-
-void SharedUtil::open(const QString &path)
+SharedUtil::SharedUtil(const QString &path)
 {
     QString file = path;
     if (file.isEmpty()) {
@@ -30,47 +22,35 @@ void SharedUtil::open(const QString &path)
     } else {
         QDir().mkpath(QFileInfo(file).absolutePath());
     }
-    instance() = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    m_store = std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
-bool SharedUtil::isOpen()
-{
-    return instance() != nullptr;
-}
+SharedUtil::~SharedUtil() = default;
 
-QString SharedUtil::filePath()
+QString SharedUtil::filePath() const
 {
-    return store().fileName();
+    return m_store->fileName();
 }
 
 void SharedUtil::sync()
 {
-    store().sync();
-}
-
-QSettings &SharedUtil::store()
-{
-    if (!instance()) {
-        // Reached only by code that runs before start-up opened the store (tests, tools).
-        open();
-    }
-    return *instance();
+    m_store->sync();
 }
 
 void SharedUtil::put(SharedKey key, const QVariant &value)
 {
-    store().setValue(storedName(key), value);
-    store().sync();
+    m_store->setValue(storedName(key), value);
+    m_store->sync();
 }
 
-QString SharedUtil::getString(SharedKey key, const QString &fallback)
+QString SharedUtil::getString(SharedKey key, const QString &fallback) const
 {
     return getStringNullable(key).value_or(fallback);
 }
 
-std::optional<QString> SharedUtil::getStringNullable(SharedKey key)
+std::optional<QString> SharedUtil::getStringNullable(SharedKey key) const
 {
-    const QVariant v = store().value(storedName(key));
+    const QVariant v = m_store->value(storedName(key));
     if (!v.isValid())
         return std::nullopt;
     return v.toString();
@@ -78,7 +58,7 @@ std::optional<QString> SharedUtil::getStringNullable(SharedKey key)
 
 double SharedUtil::getDouble()
 {
-    const QVariant v = store().value(storedName(SharedKey::volume));
+    const QVariant v = m_store->value(storedName(SharedKey::volume));
     if (!v.isValid())
         return 1.0;
     bool ok = false;
@@ -99,8 +79,8 @@ double SharedUtil::getDouble()
 
 void SharedUtil::remove(SharedKey key)
 {
-    store().remove(storedName(key));
-    store().sync();
+    m_store->remove(storedName(key));
+    m_store->sync();
 }
 
 QString SharedUtil::getDeviceId()

@@ -18,7 +18,7 @@ bool StringUtil::isWebAddress(const QUrl &url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QCoro::Task<QString> StringUtil::source(QString address, QString idsText, QString songId)
+QCoro::Task<QString> StringUtil::source(QString address, QString idsText, QString songId, QString downloadsDir)
 {
     QString url = address;
     url.replace(QLatin1Char(' '), QStringLiteral("%20"));
@@ -26,7 +26,7 @@ QCoro::Task<QString> StringUtil::source(QString address, QString idsText, QStrin
         qCWarning(lcStrings).noquote() << "not playing an address that is not a web address:" << address.left(200);
         co_return QString();
     }
-    const auto local = DownloadPath::of(url, idsText, songId);
+    const auto local = DownloadPath::of(downloadsDir, url, idsText, songId);
     if (local && QFileInfo(*local).isFile())
         co_return *local;
     co_return url;

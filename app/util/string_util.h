@@ -13,7 +13,7 @@ public:
     // address with its spaces escaped. Empty for an address that is not a web address
     // (http or https with a host): the server's data never names a local file or another
     // scheme for the player.
-    static QCoro::Task<QString> source(QString address, QString idsText, QString songId = {});
+    static QCoro::Task<QString> source(QString address, QString idsText, QString songId, QString downloadsDir);
     // An http or https address with a host.
     static bool isWebAddress(const QUrl &url);
 };

@@ -1,39 +1,28 @@
 #include "util/user_util.h"
 
 #include "platform/credential_store.h"
-#include "platform/plugin_registry.h"
 #include "util/shared_util.h"
 
 #include <QLoggingCategory>
-#include <QQmlEngine>
 
 Q_LOGGING_CATEGORY(lcUser, "varuno.user")
 
-UserUtil::UserUtil(QObject *parent) : QObject(parent) {}
-
-UserUtil *UserUtil::instance()
+UserUtil::UserUtil(SharedUtil *settings, CredentialStore *store, QObject *parent)
+    : QObject(parent), m_settings(settings), m_store(store)
 {
-    static UserUtil *self = new UserUtil();
-    return self;
-}
-
-UserUtil *UserUtil::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 QString UserUtil::userId()
 {
     if (!m_userId)
-        m_userId = SharedUtil::getString(SharedKey::userId, QString());
+        m_userId = m_settings->getString(SharedKey::userId, QString());
     return *m_userId;
 }
 
 QString UserUtil::cover()
 {
     if (!m_cover)
-        m_cover = SharedUtil::getString(SharedKey::cover, QString());
+        m_cover = m_settings->getString(SharedKey::cover, QString());
     return *m_cover;
 }
 
@@ -60,8 +49,8 @@ void UserUtil::setCover(const QString &value)
 
 void UserUtil::login(const QString &userId, const QString &cover, const QString &token)
 {
-    SharedUtil::put(SharedKey::userId, userId);
-    SharedUtil::put(SharedKey::cover, cover);
+    m_settings->put(SharedKey::userId, userId);
+    m_settings->put(SharedKey::cover, cover);
     setKnownToken(token);
     writeToken(token);
     setCover(cover);
@@ -72,42 +61,18 @@ QCoro::Task<> UserUtil::logout()
 {
     if (m_navigateHome)
         co_await m_navigateHome();
-    SharedUtil::remove(SharedKey::userId);
+    m_settings->remove(SharedKey::userId);
     setKnownToken(std::nullopt);
     co_await removeToken();
-    SharedUtil::remove(SharedKey::cover);
+    m_settings->remove(SharedKey::cover);
     setUserId(QString());
     setCover(QString());
-}
-
-CredentialStore *UserUtil::store()
-{
-    if (!m_store)
-        m_store = PluginRegistry::get<CredentialStore>(QString::fromLatin1(PluginName::credentialStore));
-    return m_store;
-}
-
-void UserUtil::setCredentialStore(CredentialStore *store)
-{
-    m_store = store;
-    m_memoryOnly = false;
-    m_tokenKnown = false;
-    m_token.reset();
 }
 
 void UserUtil::setKnownToken(std::optional<QString> token)
 {
     m_tokenKnown = true;
     m_token = std::move(token);
-}
-
-void UserUtil::resetForRestart()
-{
-    m_userId.reset();
-    m_cover.reset();
-    m_tokenKnown = false;
-    m_token.reset();
-    m_memoryOnly = false;
 }
 
 void UserUtil::fallBackToMemory(const QString &why)
@@ -135,7 +100,7 @@ QCoro::Task<> UserUtil::removeToken()
 {
     const QString key = storedName(SharedKey::token);
     // A token an earlier version left in the settings file goes too.
-    SharedUtil::remove(SharedKey::token);
+    m_settings->remove(SharedKey::token);
     if (m_memoryOnly || !store())
         co_return;
     const auto r = co_await store()->remove(key);
@@ -148,7 +113,7 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
     if (m_tokenKnown)
         co_return knownToken();
     const QString key = storedName(SharedKey::token);
-    const std::optional<QString> legacy = SharedUtil::getStringNullable(SharedKey::token);
+    const std::optional<QString> legacy = m_settings->getStringNullable(SharedKey::token);
     // Nobody signed in: no token to read, and asking the keyring would hold up the first
     // call of a start by several turns of the event loop.
     if (!legacy && userId().isEmpty())
@@ -166,7 +131,7 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
             if (legacy) {
                 const auto w = co_await store()->write(key, *legacy);
                 // Out of the file in every case: a secret is never left there in plain text.
-                SharedUtil::remove(SharedKey::token);
+                m_settings->remove(SharedKey::token);
                 if (w.status == CredentialResult::Ok) {
                     qCInfo(lcUser) << "moved the session token into the credential store";
                 } else {
@@ -188,7 +153,7 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
     // for this run and taken out of the file: a secret is never left there in plain text,
     // at the cost of signing in again on a later run without a keyring.
     if (legacy) {
-        SharedUtil::remove(SharedKey::token);
+        m_settings->remove(SharedKey::token);
         qCWarning(lcUser) << "the session token was taken out of the settings file; without a keyring it lasts for this run only";
     }
     if (!m_tokenKnown)

@@ -2,27 +2,24 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
 
 class CredentialStore;
-class QQmlEngine;
-class QJSEngine;
+class SharedUtil;
 
-// The sign-in state the views observe, and the session token kept in the credential store.
+// The session: the sign-in state the views observe, kept in the settings store, and the
+// session token kept in the credential store.
 class UserUtil : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString userId READ userId NOTIFY userIdChanged)
     Q_PROPERTY(QString cover READ cover NOTIFY coverChanged)
     Q_PROPERTY(bool isLogin READ isLogin NOTIFY userIdChanged)
 public:
-    static UserUtil *instance();
-    static UserUtil *create(QQmlEngine *, QJSEngine *);
+    // Without a credential store the token lives in memory for the run.
+    UserUtil(SharedUtil *settings, CredentialStore *store, QObject *parent = nullptr);
 
     QString userId();
     QString cover();
@@ -37,22 +34,17 @@ public:
     // The session token, or no value when nobody is signed in.
     QCoro::Task<std::optional<QString>> token();
 
-    // The credential store used for the token (the runner's plug-in unless replaced).
-    void setCredentialStore(CredentialStore *store);
     // Sign-out navigates before it touches the store; the router installs this.
     void setNavigateHome(std::function<QCoro::Task<>()> fn) { m_navigateHome = std::move(fn); }
     // True while the token lives only in memory because no credential store answered.
     bool tokenInMemoryOnly() const { return m_memoryOnly; }
-    // Forgets the loaded session (tests simulate a restart).
-    void resetForRestart();
 
 Q_SIGNALS:
     void userIdChanged();
     void coverChanged();
 
 private:
-    explicit UserUtil(QObject *parent = nullptr);
-    CredentialStore *store();
+    CredentialStore *store() const { return m_store; }
     QCoro::Task<> writeToken(QString token);
     QCoro::Task<> removeToken();
     void setKnownToken(std::optional<QString> token);
@@ -66,6 +58,7 @@ private:
     bool m_tokenKnown = false;
     std::optional<QString> m_token;
     bool m_memoryOnly = false;
-    CredentialStore *m_store = nullptr;
+    SharedUtil *m_settings;
+    CredentialStore *m_store;
     std::function<QCoro::Task<>()> m_navigateHome;
 };

@@ -6,6 +6,7 @@
 #include "api/album_provider.h"
 #include "api/providers.h"
 #include "controller/base_controller.h"
+#include "controller/controllers.h"
 #include "controller/home_controller.h"
 #include "controller/playing.h"
 #include "service/play_service.h"
@@ -116,7 +117,7 @@ int main(int argc, char *argv[])
             firstFrame = double(start.elapsed());
         }
     });
-    const auto home = [] { return qobject_cast<HomeController *>(BaseController::lookup(QStringLiteral("HomeController"))); };
+    const auto home = [&] { return services->controllers()->find<HomeController>(); };
     if (!waitFor([&] { return home() && home()->status() == LoadStatus::success && find(view->contentItem(), QStringLiteral("bannerStrip")); })) {
         std::fprintf(stderr, "bench: home did not show\n");
         return 1;
@@ -141,8 +142,8 @@ int main(int argc, char *argv[])
     row("idle CPU, home shown, banner turning (software GL)", idleCpu(5000), "%", "< 20");
 
     // The long album, scrolled at a steady 40 px a frame over 600 frames.
-    QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("141")}}));
-    auto *album = qobject_cast<AlbumController *>(BaseController::lookup(QStringLiteral("AlbumController"), QStringLiteral("141")));
+    QCoro::waitFor(services->pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("141")}}));
+    auto *album = services->controllers()->find<AlbumController>(QStringLiteral("141"));
     if (!album || !waitFor([&] { return album->songs()->rowCount() == 5000 && find(view->contentItem(), QStringLiteral("albumSongs")); })) {
         std::fprintf(stderr, "bench: the long album did not show\n");
         return 1;
@@ -181,7 +182,7 @@ int main(int argc, char *argv[])
     row("long album scroll: sync and render p95", percentile(work, 0.95), "ms", "< 16.7");
     row("long album scroll: frames", double(intervals.size()), "", "-");
 
-    Router::instance()->pop();
+    services->router()->pop();
     QTest::qWait(1500);
 
     // Screens opened and closed: album, singer, singers and the now-playing page in turn, over
@@ -197,23 +198,23 @@ int main(int argc, char *argv[])
         }
         return 0.0;
     };
-    const int depth = Router::instance()->depth();
+    const int depth = services->router()->depth();
     const auto openAndClose = [&](int i) {
         if (i % 4 == 3) {
-            Playing::instance()->show();
-            waitFor([] { return Playing::instance()->pageOpen(); }, 5000);
+            services->playing()->show();
+            waitFor([&] { return services->playing()->pageOpen(); }, 5000);
             QTest::qWait(50);
-            Playing::instance()->show();
-            waitFor([] { return !Playing::instance()->pageOpen(); }, 5000);
+            services->playing()->show();
+            waitFor([&] { return !services->playing()->pageOpen(); }, 5000);
             return;
         }
         const VarunoPage page = i % 4 == 0 ? VarunoPage::album : i % 4 == 1 ? VarunoPage::singer : VarunoPage::singers;
         const QString id = QString::number(i % 4 == 0 ? 101 + (i / 4) % 5 : 1 + (i / 4) % 5);
-        QCoro::waitFor(Pages::to(page, {{QStringLiteral("id"), id}}));
-        waitFor([&] { return Router::instance()->depth() > depth; }, 5000);
+        QCoro::waitFor(services->pages()->to(page, {{QStringLiteral("id"), id}}));
+        waitFor([&] { return services->router()->depth() > depth; }, 5000);
         QTest::qWait(50);
-        Router::instance()->pop();
-        waitFor([&] { return Router::instance()->depth() == depth; }, 5000);
+        services->router()->pop();
+        waitFor([&] { return services->router()->depth() == depth; }, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     // Measured twice: drawn in the test desktop's software GL, whose own buffers grow with the
@@ -242,7 +243,7 @@ int main(int argc, char *argv[])
     // A click until the first position report, with the now-playing page closed and open
     // (lyrics following, cover loading).
     PlayService *play = services->play();
-    const auto album101 = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+    const auto album101 = QCoro::waitFor(services->api()->album()->album(QStringLiteral("101")));
     const auto clickToPosition = [&] {
         QList<double> clicks;
         for (int i = 0; album101 && i < 7; ++i) {
@@ -261,12 +262,12 @@ int main(int argc, char *argv[])
         return percentile(clicks, 0.5);
     };
     row("click until first position p50, home shown", clickToPosition(), "ms", "<= 200");
-    Playing::instance()->show();
-    waitFor([] { return Playing::instance()->pageOpen(); });
+    services->playing()->show();
+    waitFor([&] { return services->playing()->pageOpen(); });
     QTest::qWait(800);
     row("click until first position p50, now playing open", clickToPosition(), "ms", "<= 200");
-    Playing::instance()->show();
-    waitFor([] { return !Playing::instance()->pageOpen(); }, 5000);
+    services->playing()->show();
+    waitFor([&] { return !services->playing()->pageOpen(); }, 5000);
 
     view->showMinimized();
     QTest::qWait(1000);

@@ -64,9 +64,15 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     qputenv("VARUNO_AUDIO_OUTPUT", "null");
     QTemporaryDir dir;
-    SharedUtil::open(dir.filePath("settings.ini"));
+    StandinProcess standin;
+    if (!standin.start()) {
+        std::printf("the stand-in service did not start\n");
+        return 1;
+    }
+    qputenv("VARUNO_API_BASE_URL", standin.baseUrl().toUtf8());
     ServicesConfig config;
     config.databasePath = dir.filePath("objects.db");
+    config.settingsPath = dir.filePath("settings.ini");
     Services services(config);
     services.openDatabase();
     auto *db = services.db();
@@ -86,13 +92,6 @@ int main(int argc, char *argv[])
     }
     row("write a 10,000-song queue (delete all + add)", median(writes), "ms", "<= 30 ms");
 
-    StandinProcess standin;
-    if (!standin.start()) {
-        std::printf("the stand-in service did not start\n");
-        return 1;
-    }
-    qputenv("VARUNO_API_BASE_URL", standin.baseUrl().toUtf8());
-    AppConfig::instance()->reload();
     PlayService *play = services.play();
     const QList<SongBo> big = songs(10000);
     QList<double> lists;
@@ -104,7 +103,7 @@ int main(int argc, char *argv[])
     }
     row("setList of 10,000 songs until stored and published", median(lists), "ms", "<= 40 ms");
 
-    const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+    const auto album = QCoro::waitFor(services.api()->album()->album(QStringLiteral("101")));
     QList<double> clicks;
     for (int i = 0; album && i < 7; ++i) {
         const SongBo song = album->songs[i % album->songs.size()];
@@ -139,7 +138,7 @@ int main(int argc, char *argv[])
     const QUrl address(url);
     const QString target = dir.filePath("ours.bin");
     const auto outcome = QCoro::waitFor(
-        FileDownloader::download(BaseApiProvider::network(), address, target, {}, 30000));
+        FileDownloader::download(services.network(), address, target, {}, 30000));
     const double ourSeconds = ours.nsecsElapsed() / 1e9;
     sampler.stop();
     if (outcome.kind != FileDownloader::Outcome::Completed)

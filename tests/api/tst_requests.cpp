@@ -10,7 +10,9 @@
 #include "api/search_provider.h"
 #include "api/singer_provider.h"
 #include "api/version_provider.h"
-#include "main/registry.h"
+#include "api/api_network.h"
+#include "controller/login_controller.h"
+#include "main/services.h"
 #include "util/shared_util.h"
 #include "api/song_provider.h"
 #include "support/standin_process.h"
@@ -47,6 +49,8 @@ class TestRequests : public QObject
     StandinProcess m_standin;
     QTemporaryDir m_dir;
     MemoryCredentialStore *m_store = nullptr;
+    PluginRegistry m_plugins;
+    std::unique_ptr<Services> m_root;
     UrlOpener *m_opener = nullptr;
     Seen m_seen;
     // How the next dialog is answered: "confirm", "cancel" or "outside".
@@ -72,21 +76,27 @@ private Q_SLOTS:
     {
         QVERIFY2(m_standin.start(), "the stand-in service did not start");
         qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
-        AppConfig::instance()->reload();
-        SharedUtil::open(m_dir.filePath("settings.ini"));
-        m_store = new MemoryCredentialStore;
-        UserUtil::instance()->setCredentialStore(m_store);
-        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
+        m_store = new MemoryCredentialStore(this);
+        m_plugins.registerPlugin(QString::fromLatin1(PluginName::credentialStore), m_store);
+        m_plugins.registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
         m_opener = new UrlOpener(this);
         m_opener->setOpenFunction([this](const QUrl &url) {
             m_seen.opened << url;
             return true;
         });
-        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::urlOpener), m_opener);
-        connect(ToastUtil::instance(), &ToastUtil::toastRequested, this, [this](const QString &t) { m_seen.toasts << t; });
-        connect(GetUtil::instance(), &GetUtil::dialogClosed, this, [this](int id) { m_shown.removeAll(id); });
-        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
-            m_seen.dialogs << GetUtil::instance()->dialog(id);
+        m_plugins.registerPlugin(QString::fromLatin1(PluginName::urlOpener), m_opener);
+        ServicesConfig config;
+        config.settingsPath = m_dir.filePath("settings.ini");
+        config.databasePath = m_dir.filePath("objects.sqlite");
+        config.plugins = &m_plugins;
+        m_root = std::make_unique<Services>(config);
+        // Requests only: signing out leaves the (empty) route stack alone, so no home screen
+        // starts calling the service behind the test's back.
+        m_root->user()->setNavigateHome({});
+        connect(m_root->toasts(), &ToastUtil::toastRequested, this, [this](const QString &t) { m_seen.toasts << t; });
+        connect(m_root->dialogs(), &GetUtil::dialogClosed, this, [this](int id) { m_shown.removeAll(id); });
+        connect(m_root->dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
+            m_seen.dialogs << m_root->dialogs()->dialog(id);
             m_shown << id;
             // Answer once the dialog is up, as a person would: the one in front.
             QTimer::singleShot(0, this, [this] {
@@ -94,20 +104,24 @@ private Q_SLOTS:
                     return;
                 const int id = m_shown.last();
                 if (m_answer == QLatin1String("confirm"))
-                    GetUtil::instance()->confirmPressed(id);
+                    m_root->dialogs()->confirmPressed(id);
                 else if (m_answer == QLatin1String("cancel"))
-                    GetUtil::instance()->cancelPressed(id);
+                    m_root->dialogs()->cancelPressed(id);
                 else
-                    GetUtil::instance()->barrierClicked(id);
+                    m_root->dialogs()->barrierClicked(id);
             });
         });
-        BaseApiProvider::setSignInHook([this]() -> QCoro::Task<> {
+        // The sign-in dialog, answered at once: signed in when the test wants it, else closed.
+        LoginDialog *login = m_root->loginDialog();
+        connect(login, &LoginDialog::shownChanged, this, [this, login] {
+            if (!login->shown())
+                return;
             ++m_seen.signIns;
             if (m_signInLogsIn) {
                 const QString token = m_standin.login(QStringLiteral("42"));
-                UserUtil::instance()->login(QStringLiteral("42"), QString(), token);
+                m_root->user()->login(QStringLiteral("42"), QString(), token);
             }
-            co_return;
+            QTimer::singleShot(0, login, &LoginDialog::close);
         });
     }
 
@@ -120,7 +134,11 @@ private Q_SLOTS:
         m_standin.control("requests/clear");
     }
 
-    void cleanupTestCase() { m_standin.stop(); }
+    void cleanupTestCase()
+    {
+        m_root.reset();
+        m_standin.stop();
+    }
 
     // Server answers and what the user sees of them.
     void failuresReachTheUser_data()
@@ -147,7 +165,7 @@ private Q_SLOTS:
         QFETCH(int, signIns);
         spoil.insert("path", "/home/homelist");
         fault(spoil);
-        const auto result = QCoro::waitFor(provider<HomeProvider>()->home());
+        const auto result = QCoro::waitFor(m_root->api()->home()->home());
         QVERIFY(!result);
         QCOMPARE(m_seen.toasts, toast.isEmpty() ? QStringList() : QStringList{Strings::get(toast)});
         if (dialogText.isEmpty()) {
@@ -164,12 +182,12 @@ private Q_SLOTS:
 
     void membershipRefusalOpensThePageOnlyOnYes()
     {
-        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        m_root->user()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
         for (const QString &answer : {QStringLiteral("cancel"), QStringLiteral("confirm")}) {
             m_seen = {};
             m_answer = answer;
             fault({{"path", "/home/homelist"}, {"errorCode", "12"}, {"msg", "members only"}, {"times", 1}});
-            QVERIFY(!QCoro::waitFor(provider<HomeProvider>()->home()));
+            QVERIFY(!QCoro::waitFor(m_root->api()->home()->home()));
             QCOMPARE(m_seen.dialogs.size(), 1);
             QCOMPARE(m_seen.dialogs[0].value("textConfirm").toString(), Strings::get("buy_vip"));
             QCOMPARE(m_seen.dialogs[0].value("textCancel").toString(), Strings::get("cancel"));
@@ -178,18 +196,18 @@ private Q_SLOTS:
             else
                 QCOMPARE(m_seen.opened, QList<QUrl>{QUrl(m_standin.baseUrl() + "/web/#/select/prize/42")});
         }
-        QCoro::waitFor(UserUtil::instance()->logout());
+        QCoro::waitFor(m_root->user()->logout());
     }
 
     void noServerIsASystemError()
     {
-        BaseApiProvider lonely;
+        BaseApiProvider lonely(m_root->apiContext());
         lonely.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9")));
         const auto r = QCoro::waitFor(lonely.postResult<QString>(BaseApiProvider::emptyText(), "/home/homelist"));
         QVERIFY(r.error);
         QCOMPARE(r.error->kind, ApiError::HttpNot200);
         QCOMPARE(r.error->code, -1);
-        QCoro::waitFor(BaseApiProvider::handleError(*r.error));
+        QCoro::waitFor(lonely.handleError(*r.error));
         QCOMPARE(m_seen.toasts, QStringList{Strings::get("system_error")});
     }
 
@@ -213,7 +231,7 @@ private Q_SLOTS:
         });
         drip.start(1000);
 
-        BaseApiProvider slow;
+        BaseApiProvider slow(m_root->apiContext());
         slow.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
         QElapsedTimer clock;
         clock.start();
@@ -235,7 +253,7 @@ private Q_SLOTS:
     void callsAndPausesEndWithTheirOwners()
     {
         fault(QJsonObject{{"path", "/home/homelist"}, {"delayMs", 4000}});
-        BaseApiProvider provider;
+        BaseApiProvider provider(m_root->apiContext());
         provider.setBaseUrl(m_standin.baseUrl());
         QElapsedTimer clock;
         clock.start();
@@ -246,7 +264,7 @@ private Q_SLOTS:
         auto running = call();
         QTRY_COMPARE(requests(QStringLiteral("/home/homelist")).size(), 1);
         QVERIFY(!result);
-        BaseApiProvider::cancelAll();
+        m_root->network()->cancelAll();
         QVERIFY(result.has_value());
         QVERIFY(!result->has_value());
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
@@ -308,7 +326,7 @@ private Q_SLOTS:
                 }
             });
         });
-        BaseApiProvider api;
+        BaseApiProvider api(m_root->apiContext());
         api.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
         std::optional<ApiResult<QString>> result;
         auto run = [&]() -> QCoro::Task<> {
@@ -362,7 +380,7 @@ private Q_SLOTS:
                     c->write(chunk);
         });
         pour.start(1);
-        BaseApiProvider api;
+        BaseApiProvider api(m_root->apiContext());
         api.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
         std::optional<ApiResult<QString>> result;
         auto run = [&]() -> QCoro::Task<> {
@@ -378,7 +396,7 @@ private Q_SLOTS:
     {
         // Signed out: the caller's fields, then the common ones, no token or user.
         // (The service may refuse a signed-out favourite; the body is what counts here.)
-        QCoro::waitFor(provider<AlbumProvider>()->favorite(QStringLiteral("101")));
+        QCoro::waitFor(m_root->api()->album()->favorite(QStringLiteral("101")));
         QJsonArray sent = requests("/palbum/favoriteAlbum");
         QCOMPARE(sent.size(), 1);
         QJsonObject request = sent[0].toObject();
@@ -386,55 +404,55 @@ private Q_SLOTS:
                  QStringLiteral("application/json; charset=utf-8"));
         QByteArray body = QByteArray::fromBase64(request.value("bodyBase64").toString().toLatin1());
         QCOMPARE(body, QStringLiteral("{\"albumid\":\"101\",\"deviceid\":\"%1\",\"platform\":\"linux\",\"appversion\":\"%2\"}")
-                           .arg(SharedUtil::getDeviceId(), QStringLiteral(VARUNO_VERSION)).toUtf8());
+                           .arg(m_root->settings()->getDeviceId(), QStringLiteral(VARUNO_VERSION)).toUtf8());
         QCOMPARE(request.value("headers").toObject().value("content-length").toString().toInt(), body.size());
 
         // Signed in: token and user id follow, in that order.
         const QString token = m_standin.login(QStringLiteral("42"));
-        UserUtil::instance()->login(QStringLiteral("42"), QString(), token);
-        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->likeMusic(QStringLiteral("1001"))));
+        m_root->user()->login(QStringLiteral("42"), QString(), token);
+        QVERIFY(QCoro::waitFor(m_root->api()->album()->likeMusic(QStringLiteral("1001"))));
         sent = requests("/Palbum/addmusic");
         QCOMPARE(sent.size(), 1);
         body = QByteArray::fromBase64(sent[0].toObject().value("bodyBase64").toString().toLatin1());
         QCOMPARE(body, QStringLiteral("{\"songid\":\"1001\",\"albumid\":\"2\",\"deviceid\":\"%1\",\"platform\":\"linux\","
                                       "\"appversion\":\"%2\",\"token\":\"%3\",\"userid\":\"42\"}")
-                           .arg(SharedUtil::getDeviceId(), QStringLiteral(VARUNO_VERSION), token).toUtf8());
+                           .arg(m_root->settings()->getDeviceId(), QStringLiteral(VARUNO_VERSION), token).toUtf8());
         // The same device identifier every time.
-        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->favorite(QStringLiteral("102"))));
+        QVERIFY(QCoro::waitFor(m_root->api()->album()->favorite(QStringLiteral("102"))));
         QCOMPARE(requests("/palbum/favoriteAlbum").last().toObject().value("json").toObject().value("deviceid").toString(),
-                 SharedUtil::getDeviceId());
-        QCoro::waitFor(UserUtil::instance()->logout());
+                 m_root->settings()->getDeviceId());
+        QCoro::waitFor(m_root->user()->logout());
     }
 
     void signInGate()
     {
-        QVERIFY(!UserUtil::instance()->isLogin());
+        QVERIFY(!m_root->user()->isLogin());
         // Cancelled sign-in: nothing is sent, nothing shown, no value.
-        QVERIFY(!QCoro::waitFor(provider<AlbumProvider>()->addMusic(QStringLiteral("s1"), QStringLiteral("5"))));
+        QVERIFY(!QCoro::waitFor(m_root->api()->album()->addMusic(QStringLiteral("s1"), QStringLiteral("5"))));
         QCOMPARE(m_seen.signIns, 1);
         QVERIFY(requests("/Palbum/addmusic").isEmpty());
         QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
         // A path outside the list is not gated.
-        QVERIFY(QCoro::waitFor(provider<SongProvider>()->newSongs()));
+        QVERIFY(QCoro::waitFor(m_root->api()->song()->newSongs()));
         QCOMPARE(m_seen.signIns, 1);
         // Signing in within the gate lets the call through.
         m_signInLogsIn = true;
-        QCoro::waitFor(provider<AlbumProvider>()->createdAlbum());
+        QCoro::waitFor(m_root->api()->album()->createdAlbum());
         QCOMPARE(m_seen.signIns, 2);
         QCOMPARE(requests("/Palbum/getAlbumList").size(), 1);
-        QCoro::waitFor(UserUtil::instance()->logout());
+        QCoro::waitFor(m_root->user()->logout());
     }
 
     void likeFlagsAndQuietFailures()
     {
-        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
-        auto *songs = provider<SongProvider>();
+        m_root->user()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        auto *songs = m_root->api()->song();
         const auto detail = QCoro::waitFor(songs->detail(QStringLiteral("1001")));
         QVERIFY(detail);
         QVERIFY(detail->path);
-        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->likeMusic(QStringLiteral("1001"))));
+        QVERIFY(QCoro::waitFor(m_root->api()->album()->likeMusic(QStringLiteral("1001"))));
         QCOMPARE(QCoro::waitFor(songs->isLike(QStringLiteral("1001"))), std::optional<bool>(true));
-        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->unlikeMusic(QStringLiteral("1001"))));
+        QVERIFY(QCoro::waitFor(m_root->api()->album()->unlikeMusic(QStringLiteral("1001"))));
         QCOMPARE(QCoro::waitFor(songs->isLike(QStringLiteral("1001"))), std::optional<bool>(false));
         // isLike and detail fail without a word to the user.
         fault({{"path", "/Palbum/isLikeMusic"}, {"status", 500}});
@@ -443,10 +461,10 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(songs->detail(QStringLiteral("1001"))));
         QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
         // The user comes from the member "user".
-        const auto user = QCoro::waitFor(provider<UserProvider>()->info());
+        const auto user = QCoro::waitFor(m_root->api()->user()->info());
         QVERIFY(user);
         QCOMPARE(user->id, QStringLiteral("42"));
-        QCoro::waitFor(UserUtil::instance()->logout());
+        QCoro::waitFor(m_root->user()->logout());
     }
 
     // Every endpoint group under every fault the service can show, all groups at once: each
@@ -471,10 +489,10 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, spoil);
         QFETCH(QString, outcome);
-        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
-        const QString token = QCoro::waitFor(UserUtil::instance()->token()).value_or(QString());
+        m_root->user()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        const QString token = QCoro::waitFor(m_root->user()->token()).value_or(QString());
         QVERIFY(!token.isEmpty());
-        SharedUtil::sync();
+        m_root->settings()->sync();
         const QByteArray settingsBefore = readSettings();
         spoil.insert("path", "/*");
         fault(spoil);
@@ -493,21 +511,21 @@ private Q_SLOTS:
                 open.removeOne(name);
             }(std::move(task), ended, open, QString::number(calls.size())));
         };
-        run(provider<HomeProvider>()->home(), false);
-        run(provider<AlbumProvider>()->album(QStringLiteral("101")), false);
-        run(provider<AlbumProvider>()->albumsGroup(QStringLiteral("11")), false);
-        run(provider<AlbumProvider>()->favorite(QStringLiteral("101")), false);
-        run(provider<AlbumProvider>()->userAlbum(), false);
-        run(provider<SingerProvider>()->singers(QString()), false);
-        run(provider<SingerProvider>()->singer(QStringLiteral("1")), false);
-        run(provider<SongProvider>()->newSongs(), false);
-        run(provider<SongProvider>()->download(QStringLiteral("1001")), false);
-        run(provider<SearchProvider>()->search(QStringLiteral("a")), false);
-        run(provider<UserProvider>()->info(), false);
-        run(provider<UserProvider>()->vipBuyList(), false);
-        run(provider<VersionProvider>()->checkUpdate(), false);
-        run(provider<SongProvider>()->detail(QStringLiteral("1001")), true);
-        run(provider<SongProvider>()->isLike(QStringLiteral("1001")), true);
+        run(m_root->api()->home()->home(), false);
+        run(m_root->api()->album()->album(QStringLiteral("101")), false);
+        run(m_root->api()->album()->albumsGroup(QStringLiteral("11")), false);
+        run(m_root->api()->album()->favorite(QStringLiteral("101")), false);
+        run(m_root->api()->album()->userAlbum(), false);
+        run(m_root->api()->singer()->singers(QString()), false);
+        run(m_root->api()->singer()->singer(QStringLiteral("1")), false);
+        run(m_root->api()->song()->newSongs(), false);
+        run(m_root->api()->song()->download(QStringLiteral("1001")), false);
+        run(m_root->api()->search()->search(QStringLiteral("a")), false);
+        run(m_root->api()->user()->info(), false);
+        run(m_root->api()->user()->vipBuyList(), false);
+        run(m_root->api()->version()->checkUpdate(), false);
+        run(m_root->api()->song()->detail(QStringLiteral("1001")), true);
+        run(m_root->api()->song()->isLike(QStringLiteral("1001")), true);
         const int all = int(calls.size());
 
         QElapsedTimer clock;
@@ -527,29 +545,29 @@ private Q_SLOTS:
             QVERIFY(m_seen.dialogs.isEmpty());
         }
         QCOMPARE(m_seen.signIns, 0);
-        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("42"));
-        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()).value_or(QString()), token);
-        SharedUtil::sync();
+        QCOMPARE(m_root->user()->userId(), QStringLiteral("42"));
+        QCOMPARE(QCoro::waitFor(m_root->user()->token()).value_or(QString()), token);
+        m_root->settings()->sync();
         QCOMPARE(readSettings(), settingsBefore);
         m_standin.control("faults/clear");
-        QCoro::waitFor(UserUtil::instance()->logout());
+        QCoro::waitFor(m_root->user()->logout());
     }
 
     void everyEndpointDecodesTheStandinsAnswers()
     {
-        UserUtil::instance()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
-        const auto home = QCoro::waitFor(provider<HomeProvider>()->home());
+        m_root->user()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
+        const auto home = QCoro::waitFor(m_root->api()->home()->home());
         QVERIFY(home && !home->isEmpty());
-        const auto albums = QCoro::waitFor(provider<AlbumProvider>()->albumsGroup(QStringLiteral("11")));
+        const auto albums = QCoro::waitFor(m_root->api()->album()->albumsGroup(QStringLiteral("11")));
         QVERIFY(albums && !albums->isEmpty());
-        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(albums->first().id));
+        const auto album = QCoro::waitFor(m_root->api()->album()->album(albums->first().id));
         QVERIFY(album && !album->songs.isEmpty());
-        QVERIFY(QCoro::waitFor(provider<SongProvider>()->newSongs()));
-        QVERIFY(QCoro::waitFor(provider<SongProvider>()->share(QStringLiteral("1001"))));
-        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->userAlbum()));
-        QVERIFY(QCoro::waitFor(provider<UserProvider>()->vipBuyList()));
+        QVERIFY(QCoro::waitFor(m_root->api()->song()->newSongs()));
+        QVERIFY(QCoro::waitFor(m_root->api()->song()->share(QStringLiteral("1001"))));
+        QVERIFY(QCoro::waitFor(m_root->api()->album()->userAlbum()));
+        QVERIFY(QCoro::waitFor(m_root->api()->user()->vipBuyList()));
         QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
-        QCoro::waitFor(UserUtil::instance()->logout());
+        QCoro::waitFor(m_root->user()->logout());
     }
 };
 

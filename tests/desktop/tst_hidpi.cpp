@@ -75,18 +75,17 @@ private Q_SLOTS:
         failOnQmlErrors();
         withStandin() = true;
         prepareStores();
-        Pages::installSignIn();
         auto view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QCOMPARE(view->size(), QSize(App::windowWidth, App::windowHeight));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(view->contentItem(), QStringLiteral("homeModules")), 10000);
-        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("101")}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("101")}}));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(view->contentItem(), QStringLiteral("albumHeader")), 10000);
         const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
         frametest::screenshot(view.get(), QStringLiteral("hidpi_album_x") + scale);
         QVERIFY(view->grabWindow().save(folder + QStringLiteral("/album.png")));
 
-        LoginDialog::instance()->show();
+        services().loginDialog()->show();
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(view->contentItem(), QStringLiteral("loginQrCode")), 10000);
         frametest::screenshot(view.get(), QStringLiteral("hidpi_sign_in_x") + scale);
         QQuickItem *code = findVisible(view->contentItem(), QStringLiteral("loginQrCode"));
@@ -94,7 +93,7 @@ private Q_SLOTS:
         const qreal ratio = view->devicePixelRatio();
         const QRect pixels(QPointF(area.topLeft() * ratio).toPoint(), QPointF(area.bottomRight() * ratio).toPoint());
         QVERIFY(view->grabWindow().copy(pixels).save(folder + QStringLiteral("/code.png")));
-        LoginDialog::instance()->close();
+        services().loginDialog()->close();
     }
 
     void scaleTwoIsSharpAndLaidOutAlike()

@@ -15,9 +15,9 @@ private Q_SLOTS:
         qputenv("VARUNO_CONFIG", file.toUtf8());
         qunsetenv("VARUNO_API_BASE_URL");
         qunsetenv("VARUNO_AUDIO_OUTPUT");
-        auto *config = AppConfig::instance();
+        AppConfig made;
+        auto *config = &made;
 
-        config->reload();
         QCOMPARE(config->apiBaseUrl(), QStringLiteral("http://127.0.0.1:8765"));
         QCOMPARE(config->loginSocketUrl(), QStringLiteral("ws://127.0.0.1:2345"));
         QVERIFY(config->membershipPageUrl().endsWith(QStringLiteral("/web/#/select/prize/")));

@@ -4,6 +4,8 @@
 #include "util/string_util.h"
 #include "util/user_util.h"
 
+#include <memory>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -40,6 +42,8 @@ class TestSettings : public QObject
     QTemporaryDir m_dir;
     KeychainCredentialStore *m_store = nullptr;
     QString m_file;
+    std::unique_ptr<UserUtil> m_user;
+    std::unique_ptr<SharedUtil> m_settings;
 
     bool keyringExpected() const
     {
@@ -47,11 +51,11 @@ class TestSettings : public QObject
                && qEnvironmentVariableIsSet("VARUNO_TEST_KEYRING");
     }
     // A restart: the store reopened from its file, the session read anew.
-    void restart()
+    void restart(CredentialStore *store = nullptr)
     {
-        SharedUtil::open(m_file);
-        UserUtil::instance()->resetForRestart();
-        UserUtil::instance()->setCredentialStore(m_store);
+        m_user.reset();
+        m_settings = std::make_unique<SharedUtil>(m_file);
+        m_user = std::make_unique<UserUtil>(m_settings.get(), store ? store : m_store);
     }
     CredentialResult storedToken()
     {
@@ -86,17 +90,17 @@ private Q_SLOTS:
 
     void gettersAndFallbacks()
     {
-        QCOMPARE(SharedUtil::getString(SharedKey::playMode, QStringLiteral("loop")), QStringLiteral("loop"));
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::playingSongId), std::nullopt);
-        QCOMPARE(SharedUtil::getDouble(), 1.0);
-        SharedUtil::put(SharedKey::volume, 0.25);
-        QCOMPARE(SharedUtil::getDouble(), 0.25);
+        QCOMPARE(m_settings->getString(SharedKey::playMode, QStringLiteral("loop")), QStringLiteral("loop"));
+        QCOMPARE(m_settings->getStringNullable(SharedKey::playingSongId), std::nullopt);
+        QCOMPARE(m_settings->getDouble(), 1.0);
+        m_settings->put(SharedKey::volume, 0.25);
+        QCOMPARE(m_settings->getDouble(), 0.25);
         // A stored number reads back as text too.
-        QCOMPARE(SharedUtil::getString(SharedKey::volume, QString()), QStringLiteral("0.25"));
+        QCOMPARE(m_settings->getString(SharedKey::volume, QString()), QStringLiteral("0.25"));
         restart();
-        QCOMPARE(SharedUtil::getDouble(), 0.25);
-        SharedUtil::remove(SharedKey::volume);
-        QCOMPARE(SharedUtil::getDouble(), 1.0);
+        QCOMPARE(m_settings->getDouble(), 0.25);
+        m_settings->remove(SharedKey::volume);
+        QCOMPARE(m_settings->getDouble(), 1.0);
     }
 
     // A hand-edited or damaged volume plays at a sane level, and the mended value is kept.
@@ -115,30 +119,30 @@ private Q_SLOTS:
     {
         QFETCH(QString, stored);
         QFETCH(double, volume);
-        SharedUtil::put(SharedKey::volume, stored);
+        m_settings->put(SharedKey::volume, stored);
         restart();
-        QCOMPARE(SharedUtil::getDouble(), volume);
+        QCOMPARE(m_settings->getDouble(), volume);
         restart();
-        QCOMPARE(SharedUtil::getString(SharedKey::volume, QString()).toDouble(), volume);
-        SharedUtil::remove(SharedKey::volume);
+        QCOMPARE(m_settings->getString(SharedKey::volume, QString()).toDouble(), volume);
+        m_settings->remove(SharedKey::volume);
     }
 
     void deviceIdIsCreatedOnceAndKept()
     {
-        const QString first = SharedUtil::getDeviceId();
+        const QString first = m_settings->getDeviceId();
         static const QRegularExpression uuid4(
             QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
         QVERIFY2(uuid4.match(first).hasMatch(), qPrintable(first));
-        QCOMPARE(SharedUtil::getDeviceId(), first);
+        QCOMPARE(m_settings->getDeviceId(), first);
         restart();
-        QCOMPARE(SharedUtil::getDeviceId(), first);
+        QCOMPARE(m_settings->getDeviceId(), first);
         // A stored empty identifier is replaced, and the replacement is kept.
-        SharedUtil::put(SharedKey::deviceId, QString());
-        const QString replaced = SharedUtil::getDeviceId();
+        m_settings->put(SharedKey::deviceId, QString());
+        const QString replaced = m_settings->getDeviceId();
         QVERIFY(!replaced.isEmpty());
         QVERIFY(replaced != first);
         restart();
-        QCOMPARE(SharedUtil::getDeviceId(), replaced);
+        QCOMPARE(m_settings->getDeviceId(), replaced);
     }
 
     void notEmpty_data()
@@ -159,7 +163,7 @@ private Q_SLOTS:
 
     void loginStoresAndNotifiesInOrder()
     {
-        auto *user = UserUtil::instance();
+        auto *user = m_user.get();
         QVERIFY(!user->isLogin());
         QStringList order;
         auto c1 = connect(user, &UserUtil::coverChanged, this, [&] { order << QStringLiteral("cover"); });
@@ -171,6 +175,7 @@ private Q_SLOTS:
         QVERIFY(user->isLogin());
         QCOMPARE(QCoro::waitFor(user->token()), std::optional<QString>(QStringLiteral("tok-login-1")));
         restart();
+        user = m_user.get();
         QCOMPARE(user->userId(), QStringLiteral("42"));
         QCOMPARE(user->cover(), QStringLiteral("http://x/c.png"));
         // An unchanged value does not notify.
@@ -181,18 +186,18 @@ private Q_SLOTS:
 
     void logoutNavigatesFirstThenClearsOnlyTheSession()
     {
-        auto *user = UserUtil::instance();
-        SharedUtil::getDeviceId();
-        SharedUtil::put(SharedKey::playMode, QStringLiteral("random"));
-        SharedUtil::put(SharedKey::playingSongId, QStringLiteral("77"));
-        SharedUtil::put(SharedKey::volume, 0.5);
+        auto *user = m_user.get();
+        m_settings->getDeviceId();
+        m_settings->put(SharedKey::playMode, QStringLiteral("random"));
+        m_settings->put(SharedKey::playingSongId, QStringLiteral("77"));
+        m_settings->put(SharedKey::volume, 0.5);
         user->login(QStringLiteral("42"), QStringLiteral("c"), QStringLiteral("tok-logout"));
-        const QString deviceId = SharedUtil::getDeviceId();
+        const QString deviceId = m_settings->getDeviceId();
 
         bool storeUntouchedDuringNavigation = false;
         user->setNavigateHome([&]() -> QCoro::Task<> {
             co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-            storeUntouchedDuringNavigation = SharedUtil::getStringNullable(SharedKey::userId).has_value()
+            storeUntouchedDuringNavigation = m_settings->getStringNullable(SharedKey::userId).has_value()
                                              && user->isLogin();
         });
         QCoro::waitFor(user->logout());
@@ -201,14 +206,14 @@ private Q_SLOTS:
         QVERIFY(storeUntouchedDuringNavigation);
         QVERIFY(!user->isLogin());
         QCOMPARE(user->cover(), QString());
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::userId), std::nullopt);
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::cover), std::nullopt);
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::token), std::nullopt);
+        QCOMPARE(m_settings->getStringNullable(SharedKey::userId), std::nullopt);
+        QCOMPARE(m_settings->getStringNullable(SharedKey::cover), std::nullopt);
+        QCOMPARE(m_settings->getStringNullable(SharedKey::token), std::nullopt);
         QCOMPARE(QCoro::waitFor(user->token()), std::optional<QString>());
-        QCOMPARE(SharedUtil::getDeviceId(), deviceId);
-        QCOMPARE(SharedUtil::getString(SharedKey::playMode, {}), QStringLiteral("random"));
-        QCOMPARE(SharedUtil::getString(SharedKey::playingSongId, {}), QStringLiteral("77"));
-        QCOMPARE(SharedUtil::getDouble(), 0.5);
+        QCOMPARE(m_settings->getDeviceId(), deviceId);
+        QCOMPARE(m_settings->getString(SharedKey::playMode, {}), QStringLiteral("random"));
+        QCOMPARE(m_settings->getString(SharedKey::playingSongId, {}), QStringLiteral("77"));
+        QCOMPARE(m_settings->getDouble(), 0.5);
         if (keyringExpected())
             QCOMPARE(storedToken().status, CredentialResult::NotFound);
     }
@@ -217,18 +222,18 @@ private Q_SLOTS:
     {
         QVERIFY2(keyringExpected(), "needs the test keyring: run the tests with make test");
         const QString secret = QStringLiteral("tok-7f3a-secret");
-        UserUtil::instance()->login(QStringLiteral("42"), QString(), secret);
+        m_user.get()->login(QStringLiteral("42"), QString(), secret);
         QTRY_COMPARE_WITH_TIMEOUT(storedToken().value, secret, 20000);
         QCOMPARE(storedToken().status, CredentialResult::Ok);
-        SharedUtil::sync();
+        m_settings->sync();
         const QByteArray bytes = fileBytes(m_file);
         QVERIFY(bytes.contains("userId=42"));
         QVERIFY(!bytes.contains(secret.toUtf8()));
         QVERIFY(!bytes.contains("token"));
-        QVERIFY(!UserUtil::instance()->tokenInMemoryOnly());
+        QVERIFY(!m_user.get()->tokenInMemoryOnly());
         // After a restart the token comes back from the keyring.
         restart();
-        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()), std::optional<QString>(secret));
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()), std::optional<QString>(secret));
     }
 
     // A signed-out start sends its first call without waiting on the store; a signed-in one
@@ -245,14 +250,13 @@ private Q_SLOTS:
             }
         } store;
         store.values.insert(QStringLiteral("token"), QStringLiteral("tok-stale"));
-        UserUtil::instance()->setCredentialStore(&store);
-        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()), std::optional<QString>());
+        restart(&store);
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()), std::optional<QString>());
         QCOMPARE(store.reads, 0);
 
-        SharedUtil::put(SharedKey::userId, QStringLiteral("42"));
-        UserUtil::instance()->resetForRestart();
-        UserUtil::instance()->setCredentialStore(&store);
-        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()), std::optional<QString>(QStringLiteral("tok-stale")));
+        m_settings->put(SharedKey::userId, QStringLiteral("42"));
+        restart(&store);
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()), std::optional<QString>(QStringLiteral("tok-stale")));
         QCOMPARE(store.reads, 1);
         restart();
     }
@@ -261,16 +265,16 @@ private Q_SLOTS:
     {
         QVERIFY2(keyringExpected(), "needs the test keyring: run the tests with make test");
         // What an older version left for a signed-in listener.
-        SharedUtil::put(SharedKey::userId, QStringLiteral("42"));
-        SharedUtil::put(SharedKey::token, QStringLiteral("tok-legacy"));
+        m_settings->put(SharedKey::userId, QStringLiteral("42"));
+        m_settings->put(SharedKey::token, QStringLiteral("tok-legacy"));
         restart();
-        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()),
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()),
                  std::optional<QString>(QStringLiteral("tok-legacy")));
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::token), std::nullopt);
+        QCOMPARE(m_settings->getStringNullable(SharedKey::token), std::nullopt);
         QVERIFY(!fileBytes(m_file).contains("tok-legacy"));
         QCOMPARE(storedToken().value, QStringLiteral("tok-legacy"));
         restart();
-        QCOMPARE(QCoro::waitFor(UserUtil::instance()->token()),
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()),
                  std::optional<QString>(QStringLiteral("tok-legacy")));
     }
 
@@ -279,21 +283,22 @@ private Q_SLOTS:
         QVERIFY2(qEnvironmentVariableIsSet("VARUNO_EXPECT_NO_KEYRING"), "runs alone, with no session bus");
         warningsSeen = 0;
         previousHandler = qInstallMessageHandler(countWarnings);
-        auto *user = UserUtil::instance();
+        auto *user = m_user.get();
         user->login(QStringLiteral("42"), QString(), QStringLiteral("tok-memory"));
         QCOMPARE(QCoro::waitFor(user->token()), std::optional<QString>(QStringLiteral("tok-memory")));
         QTRY_VERIFY_WITH_TIMEOUT(user->tokenInMemoryOnly(), 10000);
         QCOMPARE(QCoro::waitFor(user->token()), std::optional<QString>(QStringLiteral("tok-memory")));
-        SharedUtil::sync();
+        m_settings->sync();
         QVERIFY(!fileBytes(m_file).contains("tok-memory"));
 
         // A token an earlier version left in the file is used for this run and taken out of
         // the file: never left there in plain text.
-        SharedUtil::put(SharedKey::token, QStringLiteral("tok-old"));
+        m_settings->put(SharedKey::token, QStringLiteral("tok-old"));
         restart();
+        user = m_user.get();
         QCOMPARE(QCoro::waitFor(user->token()), std::optional<QString>(QStringLiteral("tok-old")));
-        QCOMPARE(SharedUtil::getStringNullable(SharedKey::token), std::nullopt);
-        SharedUtil::sync();
+        QCOMPARE(m_settings->getStringNullable(SharedKey::token), std::nullopt);
+        m_settings->sync();
         QVERIFY(!fileBytes(m_file).contains("tok-old"));
         qInstallMessageHandler(previousHandler);
         // One warning per run (two runs here: before and after the restart).

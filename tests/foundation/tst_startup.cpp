@@ -6,6 +6,7 @@
 #include "util/user_util.h"
 
 #include <QCoroTask>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -17,6 +18,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
     QQuickView *m_window = nullptr;
+    PluginRegistry m_plugins;
     std::unique_ptr<App> m_app;
     bool m_rootExistedWhenShown = false;
     QStringList m_traceWhenShown;
@@ -30,7 +32,7 @@ private Q_SLOTS:
         connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
             if (visible && m_traceWhenShown.isEmpty()) {
                 m_rootExistedWhenShown = m_window->rootObject() != nullptr;
-                m_traceWhenShown = App::startupTrace();
+                m_traceWhenShown = m_app->startupTrace();
             }
         });
     }
@@ -43,7 +45,7 @@ private Q_SLOTS:
 
     void pluginsRegisterInTheirFixedOrder()
     {
-        const QStringList names = RunnerSetup::registerPlugins(m_window);
+        const QStringList names = RunnerSetup::registerPlugins(m_plugins, m_window);
         QCOMPARE(names, (QStringList{"media_session", "window_frame", "package_info", "path_provider", "sqlite",
                                       "url_opener", "credential_store"}));
         QVERIFY(!m_window->isVisible());
@@ -52,17 +54,19 @@ private Q_SLOTS:
 
     void entryRunsTheStepsInOrderAndShowsTheWindowLast()
     {
-        m_app = std::make_unique<App>(m_window);
+        ServicesConfig config;
+        config.plugins = &m_plugins;
+        m_app = std::make_unique<App>(m_window, config);
         QCoro::waitFor(m_app->entry());
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 20000);
         const QStringList expected{"binding",  "objectDatabase", "mediaSession",  "keyValueStore",
                                    "services", "rootView",       "dictionary",    "waitForWindow",
                                    "windowShown"};
-        QCOMPARE(App::startupTrace(), expected);
+        QCOMPARE(m_app->startupTrace(), expected);
         // Shown only from the window-ready callback, after the root object existed.
         QVERIFY(m_rootExistedWhenShown);
         QCOMPARE(m_traceWhenShown.last(), QStringLiteral("windowShown"));
-        QVERIFY(SharedUtil::isOpen());
+        QVERIFY(QFileInfo(m_app->services().settings()->filePath()).isAbsolute());
     }
 
     void windowHasItsSizeTitleAndRoot()
@@ -77,27 +81,27 @@ private Q_SLOTS:
         QCOMPARE(m_window->rootObject()->objectName(), QStringLiteral("myApp"));
         QCOMPARE(QLocale().language(), QLocale::Mongolian);
         QCOMPARE(QLocale().territory(), QLocale::China);
-        QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
+        QCOMPARE(m_app->services().router()->currentRoute(), QStringLiteral("/tab/home"));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homePage")), 20000);
     }
 
     void signOutReturnsToAFreshHomeAboveTheFirstRoute()
     {
-        auto *router = Router::instance();
+        auto *router = m_app->services().router();
         const QString first = router->stack().first().instanceId;
         router->push(QStringLiteral("/tab/home"));
         router->push(QStringLiteral("/tab/home"));
         QCOMPARE(router->depth(), 3);
         const QString top = router->stack().last().instanceId;
-        UserUtil::instance()->login(QStringLiteral("9"), QString(), QStringLiteral("t"));
-        QCoro::waitFor(UserUtil::instance()->logout());
+        m_app->services().user()->login(QStringLiteral("9"), QString(), QStringLiteral("t"));
+        QCoro::waitFor(m_app->services().user()->logout());
         QCOMPARE(router->depth(), 2);
         QCOMPARE(router->stack().first().instanceId, first);
         QVERIFY(router->stack().last().instanceId != top);
         auto *stackView = m_window->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
         QVERIFY(stackView);
         QTRY_COMPARE(stackView->property("depth").toInt(), 2);
-        QVERIFY(!UserUtil::instance()->isLogin());
+        QVERIFY(!m_app->services().user()->isLogin());
     }
 };
 

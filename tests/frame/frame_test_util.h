@@ -4,9 +4,11 @@
 #include "support/test_fixture.h"
 #include "controller/base_controller.h"
 #include "db/object_db.h"
-#include "platform/plugin_registry.h"
+#include "controller/controllers.h"
+#include "main/pages.h"
 #include "main/registry.h"
 #include "main/router.h"
+#include "util/get_util.h"
 #include "util/shared_key.h"
 #include "util/shared_util.h"
 #include "platform/url_opener.h"
@@ -44,31 +46,20 @@ inline bool &withStandin()
 // over; the stand-in service only when withStandin() was set.
 inline TestFixture &fixture()
 {
-    static TestFixture *f = [] {
-        auto *made = new TestFixture;
-        if (!made->setUp(withStandin()))
-            qFatal("%s", qPrintable(made->error()));
-        return made;
-    }();
-    return *f;
+    return programFixture(withStandin());
+}
+
+// Changes to the configuration of the services, set before their first use.
+inline std::function<void(ServicesConfig &)> &adjustServices()
+{
+    static std::function<void(ServicesConfig &)> adjust;
+    return adjust;
 }
 
 // The program's services on that home, deleted while the application still exists.
-inline Services *&servicesSlot()
-{
-    static Services *s = nullptr;
-    return s;
-}
 inline Services &services()
 {
-    if (!servicesSlot()) {
-        servicesSlot() = fixture().services().release();
-        qAddPostRoutine([] {
-            delete servicesSlot();
-            servicesSlot() = nullptr;
-        });
-    }
-    return *servicesSlot();
+    return programServices(withStandin(), adjustServices());
 }
 
 inline void prepareStores()
@@ -76,24 +67,37 @@ inline void prepareStores()
     services();
 }
 
+inline UserUtil *user()
+{
+    return services().user();
+}
+inline Router *router()
+{
+    return services().router();
+}
+inline GetUtil *dialogs()
+{
+    return services().dialogs();
+}
+
 inline void signIn(const QString &userId, const QString &cover = {})
 {
-    UserUtil::instance()->login(userId, cover, QStringLiteral("token"));
+    user()->login(userId, cover, QStringLiteral("token"));
 }
 
 // Signs out without the navigation that the real sign-out does first.
 inline void signOutQuietly()
 {
-    SharedUtil::remove(SharedKey::userId);
-    SharedUtil::remove(SharedKey::cover);
-    UserUtil::instance()->setUserId(QString());
-    UserUtil::instance()->setCover(QString());
+    services().settings()->remove(SharedKey::userId);
+    services().settings()->remove(SharedKey::cover);
+    user()->setUserId(QString());
+    user()->setCover(QString());
 }
 
-// Empties the route stack and lets the removed controllers go.
+// Leaves only a fresh home route on the stack and lets the removed controllers go.
 inline void resetRoutes()
 {
-    Router::instance()->reset();
+    services().pages()->offAll(VarunoPage::tabHome, [](int, const Router::Opened &) { return false; });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -105,14 +109,12 @@ struct OpenedUrls
     void install()
     {
         if (!opener) {
-            opener = new UrlOpener(qApp);
+            opener = services().urlOpener();
             opener->setOpenFunction([this](const QUrl &u) {
                 urls << u;
                 return true;
             });
         }
-        if (!PluginRegistry::plugin(QString::fromLatin1(PluginName::urlOpener)))
-            PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::urlOpener), opener);
     }
 };
 

@@ -70,7 +70,7 @@ inline bool addDownloads(const QList<SongSpec> &songs)
         const QString ids = s.id.mid(1);
         const QString address = s.path.isEmpty() ? QStringLiteral("http://127.0.0.1:9/media/%1.wav").arg(s.id) : s.path;
         if (s.state == DownloadState::didDownload) {
-            const auto file = DownloadService::getDownloadPath(address, ids);
+            const auto file = services().downloads()->getDownloadPath(address, ids);
             if (!file || !writeWav(*file, s.seconds))
                 return false;
         }

@@ -43,11 +43,11 @@ class TestAccessibility : public QObject
     }
     NewSongsController *newSongs()
     {
-        return qobject_cast<NewSongsController *>(BaseController::lookup(QStringLiteral("NewSongsController"), {}));
+        return qobject_cast<NewSongsController *>(services().controllers()->find<NewSongsController>({}));
     }
     void openNewSongs()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::newSong));
+        QCoro::waitFor(services().pages()->to(VarunoPage::newSong));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("newSongList")), 10000);
         settle();
         QTRY_VERIFY(newSongs()->songs()->rowCount() > 2);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         const QString search = MenksoftConverter::toUnicode(Strings::get(QStringLiteral("search")));
         QVERIFY(!readTree(search).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("searchField")), 10000);
-        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/search"));
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/tab/search"));
     }
 
     void copyingANameGivesUnicodeWithTheMenksoftKept_data()

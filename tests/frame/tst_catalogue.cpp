@@ -34,14 +34,14 @@ class TestCatalogue : public QObject
     QString m_answer = QStringLiteral("confirm");
 
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
-    QString current() { return Router::instance()->currentRoute(); }
-    QString currentId() { return Router::instance()->currentParams().value(QStringLiteral("id")).toString(); }
+    QString current() { return services().router()->currentRoute(); }
+    QString currentId() { return services().router()->currentParams().value(QStringLiteral("id")).toString(); }
     void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     void backHome()
     {
-        while (Router::instance()->depth() > 1)
-            Router::instance()->pop();
+        while (services().router()->depth() > 1)
+            services().router()->pop();
         QTRY_COMPARE(current(), QStringLiteral("/tab/home"));
         QTRY_VERIFY(item(QStringLiteral("homeModules")));
         settle();
@@ -52,7 +52,7 @@ class TestCatalogue : public QObject
         QObject *stack = m_view->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
         QTRY_VERIFY(!stack->property("busy").toBool());
     }
-    HomeController *home() { return qobject_cast<HomeController *>(BaseController::lookup("HomeController")); }
+    HomeController *home() { return services().controllers()->find<HomeController>(); }
     // Whether the banner strip's own turn animation is still running.
     static bool bannerTurning(QQuickItem *strip)
     {
@@ -69,13 +69,13 @@ private Q_SLOTS:
         withStandin() = true;
         prepareStores();
         m_opened.install();
-        fixture().signIn(QStringLiteral("7"));
-        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+        fixture().signIn(services(), QStringLiteral("7"));
+        connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
             QTimer::singleShot(50, this, [this, id] {
                 if (m_answer == QLatin1String("confirm"))
-                    GetUtil::instance()->confirmPressed(id);
+                    services().dialogs()->confirmPressed(id);
                 else
-                    GetUtil::instance()->cancelPressed(id);
+                    services().dialogs()->cancelPressed(id);
             });
         });
         m_view = showApp();
@@ -160,9 +160,9 @@ private Q_SLOTS:
         click(m_view.get(), dots[3]);
         QTRY_COMPARE(strip->property("current").toInt(), 3);
         // A page on top stops the turning; back on top it turns again.
-        QCoro::waitFor(Pages::to(VarunoPage::singers));
+        QCoro::waitFor(services().pages()->to(VarunoPage::singers));
         QTRY_VERIFY(!strip->property("turning").toBool());
-        Router::instance()->pop();
+        services().router()->pop();
         QTRY_VERIFY(strip->property("turning").toBool());
     }
 
@@ -193,12 +193,14 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtBeginning");
         QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
         QQuickItem *strip = item(QStringLiteral("bannerStrip"));
-        // The strip turns by itself every few seconds: the click comes after this turn has
-        // ended and well before the next one.
-        QMetaObject::invokeMethod(strip->findChild<QObject *>(QStringLiteral("bannerTimer")), "restart");
+        // The strip turns by itself every few seconds: held still once on the first banner, so
+        // a slow machine cannot see it turn away between the wait and the click.
         QMetaObject::invokeMethod(strip, "turnTo", Q_ARG(QVariant, 0));
         QTRY_COMPARE(strip->property("current").toInt(), 0);
         QTRY_VERIFY(!bannerTurning(strip));
+        QMetaObject::invokeMethod(strip->findChild<QObject *>(QStringLiteral("bannerTimer")), "stop");
+        QTRY_VERIFY(!bannerTurning(strip));
+        QCOMPARE(strip->property("current").toInt(), 0);
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
                           strip->mapToScene(QPointF(strip->width() / 2, 100)).toPoint());
         QTRY_COMPARE(current(), QStringLiteral("/album"));
@@ -221,7 +223,7 @@ private Q_SLOTS:
     {
         const QString group = home()->modules()->items().at(2).more ? *home()->modules()->items().at(2).more->groupid
                                                                      : QString();
-        QCoro::waitFor(Pages::to(VarunoPage::albums, {{QStringLiteral("id"), group.isEmpty() ? "1" : group}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::albums, {{QStringLiteral("id"), group.isEmpty() ? "1" : group}}));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("albumList")), 10000);
         QQuickItem *list = item(QStringLiteral("albumList"));
         QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 1, 20000);
@@ -237,10 +239,10 @@ private Q_SLOTS:
 
     void anAlbumPlaysFromTheClickedSongAndTogglesItsFavourite()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("101")}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("101")}}));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("albumHeader")), 10000);
         settle();
-        auto *album = qobject_cast<AlbumController *>(BaseController::lookup("AlbumController", "101"));
+        auto *album = services().controllers()->find<AlbumController>(QString("101"));
         QVERIFY(album);
         QTRY_VERIFY_WITH_TIMEOUT(album->songs()->rowCount() > 2, 20000);
         const QString second = album->songs()->at(1).id;
@@ -314,29 +316,29 @@ private Q_SLOTS:
         m_answer = answer;
         m_opened.urls.clear();
         int shown = 0;
-        auto c = connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [&] { ++shown; });
+        auto c = connect(services().dialogs(), &GetUtil::dialogOpened, this, [&] { ++shown; });
         QCoro::waitFor(home()->checkUpdate());
         disconnect(c);
         m_answer = QStringLiteral("confirm");
         QCOMPARE(shown, dialogs);
         const QList<QUrl> expected = opened == QLatin1String("page") ? QList<QUrl>{QUrl(page)}
                                      : opened == QLatin1String("official")
-                                         ? QList<QUrl>{QUrl(AppConfig::instance()->officialPageUrl())}
+                                         ? QList<QUrl>{QUrl(services().config()->officialPageUrl())}
                                          : QList<QUrl>{};
         QCOMPARE(m_opened.urls, expected);
-        QCOMPARE(UpdateDialog::instance()->shown(), update);
+        QCOMPARE(services().updateDialog()->shown(), update);
         if (update) {
-            QCOMPARE(UpdateDialog::instance()->closable(), closable);
-            QCOMPARE(UpdateDialog::instance()->controller()->address(), installer);
+            QCOMPARE(services().updateDialog()->closable(), closable);
+            QCOMPARE(services().updateDialog()->controller()->address(), installer);
             QTRY_VERIFY(item(QStringLiteral("updateDialog")));
             QCOMPARE(item(QStringLiteral("updateClose")) != nullptr, closable);
             if (closable) {
                 // The server has no such installer: "failed", nothing opened.
-                QSignalSpy done(UpdateDialog::instance()->controller(), &UpdateController::finished);
+                QSignalSpy done(services().updateDialog()->controller(), &UpdateController::finished);
                 QVERIFY(done.wait(10000) || done.size() == 1);
                 screenshot(QStringLiteral("update_dialog"));
-                UpdateDialog::instance()->close();
-                QVERIFY(!UpdateDialog::instance()->shown());
+                services().updateDialog()->close();
+                QVERIFY(!services().updateDialog()->shown());
             }
         }
     }
@@ -356,10 +358,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, 20000);
         QTest::qWait(200);
         QVERIFY(!done);
-        QVERIFY(GetUtil::instance()->openCount() > 0);
-        GetUtil::instance()->confirmPressed(GetUtil::instance()->topDialog());
+        QVERIFY(services().dialogs()->openCount() > 0);
+        services().dialogs()->confirmPressed(services().dialogs()->topDialog());
         QTRY_COMPARE(m_opened.urls.size(), 2);
-        GetUtil::back(); // the program ends it only by quitting; the test closes it
+        services().dialogs()->back(); // the program ends it only by quitting; the test closes it
         QTRY_VERIFY(done);
         QCOMPARE(fixture().standin().control("version", {{"type", 0}}).status, 200);
     }
@@ -393,7 +395,7 @@ private Q_SLOTS:
 
     void createAlbumAsksForATrimmedName()
     {
-        auto *dialogs = AlbumDialogs::instance();
+        auto *dialogs = services().albumDialogs();
         std::optional<std::optional<QString>> got;
         auto ask = [&]() -> QCoro::Task<> { got = co_await dialogs->createAlbum(); };
         auto first = ask();
@@ -448,9 +450,9 @@ private Q_SLOTS:
         QCOMPARE(chosen.last().at(0).toString(), QString());
         chosen.clear();
         // With an album: the create tile first, then the album.
-        QVERIFY(QCoro::waitFor(provider<AlbumProvider>()->addAlbum(QStringLiteral("picked"))));
-        AlbumDialogs::instance()->pickerController()->reload();
-        auto *controller = AlbumDialogs::instance()->pickerController();
+        QVERIFY(QCoro::waitFor(services().api()->album()->addAlbum(QStringLiteral("picked"))));
+        services().albumDialogs()->pickerController()->reload();
+        auto *controller = services().albumDialogs()->pickerController();
         QTRY_COMPARE_WITH_TIMEOUT(controller->albums()->rowCount(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumCreate")), 10000);
         const QString id = controller->albums()->at(0).id;
@@ -466,7 +468,7 @@ private Q_SLOTS:
 
     void onesOwnAlbumDeletesASongAfterAsking()
     {
-        auto *albums = provider<AlbumProvider>();
+        auto *albums = services().api()->album();
         const QString name = QStringLiteral("mine");
         QVERIFY(QCoro::waitFor(albums->addAlbum(name)));
         const auto created = QCoro::waitFor(albums->createdAlbum());
@@ -475,8 +477,8 @@ private Q_SLOTS:
         const QString ids = created->last().idsText();
         for (const char *song : {"1001", "1002", "1003"})
             QVERIFY(QCoro::waitFor(albums->addMusic(QString::fromLatin1(song), ids)));
-        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), id}}));
-        auto *album = qobject_cast<AlbumController *>(BaseController::lookup("AlbumController", id));
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), id}}));
+        auto *album = services().controllers()->find<AlbumController>(QString(id));
         QTRY_VERIFY_WITH_TIMEOUT(album && album->songs()->rowCount() == 3, 10000);
         QVERIFY(album->ownAlbum());
         // Cancelled: nothing is sent, nothing changes.

@@ -56,25 +56,25 @@ private Q_SLOTS:
 
     void reloadsOnStartAndOnSignInOnly()
     {
-        auto *c = BaseController::bind<ProbeController>(QString(), QStringLiteral("owner-a"));
+        auto *c = services().controllers()->bind<ProbeController>(QString(), QStringLiteral("owner-a"));
         QCOMPARE(c->reloads, 1);
         QCOMPARE(int(c->status()), int(LoadStatus::loading));
         QVERIFY(!c->value().isValid());
         signIn(QStringLiteral("42"));
         QCOMPARE(c->reloads, 2);
         // The same user again is no change; signing out reloads nothing.
-        UserUtil::instance()->setUserId(QStringLiteral("42"));
+        services().user()->setUserId(QStringLiteral("42"));
         QCOMPARE(c->reloads, 2);
         signOutQuietly();
         QCOMPARE(c->reloads, 2);
         signIn(QStringLiteral("43"));
         QCOMPARE(c->reloads, 3);
-        BaseController::closeOwnedBy(QStringLiteral("owner-a"));
+        services().controllers()->closeOwnedBy(QStringLiteral("owner-a"));
         QVERIFY(c->isClosed());
         signOutQuietly();
         signIn(QStringLiteral("44"));
         QCOMPARE(c->reloads, 3);
-        Registry::instance().removeOwnedBy(QStringLiteral("owner-a"));
+        services().registry()->removeOwnedBy(QStringLiteral("owner-a"));
     }
 
     void loadSequenceSettlesByTheResult()

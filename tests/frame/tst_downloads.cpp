@@ -86,13 +86,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         failOnQmlErrors();
+        adjustServices() = [](ServicesConfig &config) { config.downloadStallTimeoutMs = 120000; };
         prepareStores();
         m_opened.install();
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        DownloadService::setStallTimeoutMs(120000);
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QCoro::waitFor(Pages::to(VarunoPage::tabDownload));
+        QCoro::waitFor(services().pages()->to(VarunoPage::tabDownload));
         QTRY_VERIFY(item(QStringLiteral("downloadPage")));
         QObject *stack = m_view->rootObject()->findChild<QObject *>(QStringLiteral("routeStack"));
         QTRY_VERIFY(!stack->property("busy").toBool());
@@ -133,7 +133,7 @@ private Q_SLOTS:
 
     void openDownloadFolderWorksBeforeAnyDownload()
     {
-        const QString folder = QFileInfo(*DownloadService::getDownloadPath(QStringLiteral("t"), QStringLiteral("t"))).absolutePath();
+        const QString folder = QFileInfo(*services().downloads()->getDownloadPath(QStringLiteral("t"), QStringLiteral("t"))).absolutePath();
         QVERIFY(folder.endsWith(QLatin1String("/Music/Varuno")));
         QDir(folder).removeRecursively();
         click(m_view.get(), item(QStringLiteral("openDownloadFolder")));
@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         openMenu(QStringLiteral("d1"));
         click(m_view.get(), item(QStringLiteral("menuEntry_open_in_file_explorer")));
-        const auto file = DownloadService::getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"), QStringLiteral("1"));
+        const auto file = services().downloads()->getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"), QStringLiteral("1"));
         QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(*file).absolutePath())});
     }
 
@@ -214,7 +214,7 @@ private Q_SLOTS:
 
     void deleteAsksFirstWithConfirmInTheOutlinedPlace()
     {
-        const auto file = DownloadService::getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"), QStringLiteral("1"));
+        const auto file = services().downloads()->getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"), QStringLiteral("1"));
         for (const bool confirm : {false, true}) {
             openMenu(QStringLiteral("d1"));
             QElapsedTimer waited;

@@ -1,3 +1,4 @@
+#include "controller/login_controller.h"
 #include "controller/album_controller.h"
 #include "main/app_config.h"
 #include "main/app_strings.h"
@@ -38,8 +39,8 @@ class TestFrameUi : public QObject
     bool viewFollowsRouter()
     {
         QObject *top = stackView()->property("currentItem").value<QObject *>();
-        return stackView()->property("depth").toInt() == Router::instance()->depth() && top
-               && top->property("instanceId").toString() == Router::instance()->stack().last().instanceId;
+        return stackView()->property("depth").toInt() == services().router()->depth() && top
+               && top->property("instanceId").toString() == services().router()->stack().last().instanceId;
     }
 
 private Q_SLOTS:
@@ -49,9 +50,13 @@ private Q_SLOTS:
         qputenv("VARUNO_AUDIO_OUTPUT", "null");
         prepareStores();
         m_opened.install();
-        BaseApiProvider::setSignInHook([this]() -> QCoro::Task<> {
+        // The sign-in dialog is only counted: it closes at once, nobody signed in.
+        LoginDialog *login = services().loginDialog();
+        connect(login, &LoginDialog::shownChanged, this, [this, login] {
+            if (!login->shown())
+                return;
             ++m_signInCalls;
-            co_return;
+            QTimer::singleShot(0, login, &LoginDialog::close);
         });
         signOutQuietly();
         m_view = showApp();
@@ -68,7 +73,7 @@ private Q_SLOTS:
         m_opened.urls.clear();
         m_view->resize(App::windowWidth, App::windowHeight);
         // Back to the home tab alone.
-        QCoro::waitFor(Pages::offAll(VarunoPage::tabHome, [](int, const Router::Opened &) { return false; }));
+        QCoro::waitFor(services().pages()->offAll(VarunoPage::tabHome, [](int, const Router::Opened &) { return false; }));
         QTRY_VERIFY(viewFollowsRouter());
     }
 
@@ -84,11 +89,11 @@ private Q_SLOTS:
     {
         QFETCH(int, position);
         QFETCH(QString, route);
-        const int depth = Router::instance()->depth();
+        const int depth = services().router()->depth();
         click(m_view.get(), destination(position));
-        QCOMPARE(Router::instance()->currentRoute(), route);
+        QCOMPARE(services().router()->currentRoute(), route);
         // A new route every time, even for the tab already shown.
-        QCOMPARE(Router::instance()->depth(), depth + 1);
+        QCOMPARE(services().router()->depth(), depth + 1);
         QTRY_VERIFY(viewFollowsRouter());
         QTRY_COMPARE(scaffoldTab(), position);
         QCOMPARE(selectedDestinations(), QList<int>{position});
@@ -98,12 +103,12 @@ private Q_SLOTS:
     {
         click(m_view.get(), destination(1));
         QTRY_COMPARE(selectedDestinations(), QList<int>{1});
-        const int depth = Router::instance()->depth();
+        const int depth = services().router()->depth();
         click(m_view.get(), destination(3));
         QTRY_COMPARE(m_signInCalls, 1);
         QTest::qWait(50);
-        QCOMPARE(Router::instance()->depth(), depth);
-        QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/search"));
+        QCOMPARE(services().router()->depth(), depth);
+        QCOMPARE(services().router()->currentRoute(), QStringLiteral("/tab/search"));
         QCOMPARE(selectedDestinations(), QList<int>{1});
     }
 
@@ -113,11 +118,11 @@ private Q_SLOTS:
         QQuickItem *glyph = findAll(destination(3), QStringLiteral("destinationGlyph")).value(0);
         QVERIFY(avatar && glyph);
         QVERIFY(glyph->isVisible() && !avatar->isVisible());
-        signIn(QStringLiteral("42"), AppConfig::instance()->placeholderCover());
+        signIn(QStringLiteral("42"), services().config()->placeholderCover());
         QVERIFY(avatar->isVisible() && !glyph->isVisible());
         click(m_view.get(), destination(3));
         QCOMPARE(m_signInCalls, 0);
-        QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/me"));
+        QCOMPARE(services().router()->currentRoute(), QStringLiteral("/tab/me"));
         QTRY_COMPARE(selectedDestinations(), QList<int>{3});
         signOutQuietly();
         QVERIFY(glyph->isVisible() && !avatar->isVisible());
@@ -125,33 +130,33 @@ private Q_SLOTS:
 
     void screensWithoutTabSelectNothingButTheRailStillWorks()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("5")}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("5")}}));
         QTRY_VERIFY(viewFollowsRouter());
         QTRY_COMPARE(scaffoldTab(), -1);
         QCOMPARE(selectedDestinations(), QList<int>());
         click(m_view.get(), destination(0));
-        QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
-        QCOMPARE(Router::instance()->depth(), 3);
+        QCOMPARE(services().router()->currentRoute(), QStringLiteral("/tab/home"));
+        QCOMPARE(services().router()->depth(), 3);
     }
 
     void backArrowClosesTheUpperAlbumAndKeepsTheLowerOne()
     {
         QVERIFY(!item(QStringLiteral("appBarBack")));
-        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("5")}}));
-        QPointer<AlbumController> lower = Registry::instance().find<AlbumController>(QStringLiteral("5"));
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("5")}}));
+        QPointer<AlbumController> lower = services().registry()->find<AlbumController>(QStringLiteral("5"));
         lower->setLoadState(QStringLiteral("five"), LoadStatus::success);
-        QCoro::waitFor(Pages::to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("7")}}));
-        QPointer<AlbumController> upper = Registry::instance().find<AlbumController>(QStringLiteral("7"));
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("7")}}));
+        QPointer<AlbumController> upper = services().registry()->find<AlbumController>(QStringLiteral("7"));
         QVERIFY(lower && upper && lower != upper);
         QTRY_VERIFY(viewFollowsRouter());
         QTRY_VERIFY(item(QStringLiteral("appBarBack")));
         click(m_view.get(), item(QStringLiteral("appBarBack")));
-        QCOMPARE(Router::instance()->depth(), 2);
+        QCOMPARE(services().router()->depth(), 2);
         QTRY_VERIFY(viewFollowsRouter());
         QTRY_VERIFY(upper.isNull());
         QVERIFY(lower);
         QCOMPARE(lower->value().toString(), QStringLiteral("five"));
-        QCOMPARE(Router::instance()->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("5"));
+        QCOMPARE(services().router()->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("5"));
     }
 
     void jumpWithSeveralFieldsOpensThemInOrder()
@@ -160,9 +165,9 @@ private Q_SLOTS:
         target.newsong = QStringLiteral("1");
         target.groupid = QStringLiteral("4");
         target.albumid = QStringLiteral("5");
-        JumpBoExt::jump(target, frametest::services().play());
+        services().jumps()->jump(target);
         QStringList routes;
-        for (const auto &o : Router::instance()->stack())
+        for (const auto &o : services().router()->stack())
             routes << o.route;
         QCOMPARE(routes, (QStringList{"/tab/home", "/new/song", "/albums", "/album"}));
         QTRY_VERIFY(viewFollowsRouter());
@@ -173,7 +178,7 @@ private Q_SLOTS:
     void helpButtonOpensTheHelpPage()
     {
         click(m_view.get(), item(QStringLiteral("appBarHelp")));
-        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl(AppConfig::instance()->helpPageUrl())});
+        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl(services().config()->helpPageUrl())});
     }
 
     void railShowsThePlaceholderSongBeforeAnythingPlayed()

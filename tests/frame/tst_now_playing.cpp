@@ -1,3 +1,4 @@
+#include "controller/login_controller.h"
 #include "api/album_provider.h"
 #include "api/base_api_provider.h"
 #include "api/providers.h"
@@ -43,22 +44,22 @@ class TestNowPlaying : public QObject
     // The current song's like flag as the service holds it for the signed-in user.
     bool likedAtTheService()
     {
-        const QString token = QCoro::waitFor(UserUtil::instance()->token()).value_or(QString());
+        const QString token = QCoro::waitFor(services().user()->token()).value_or(QString());
         return fixture().standin().api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", play()->currentSongId()}}, token)
                    .json.value("isLike").toString() == QLatin1String("1");
     }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     PlayingController *controller()
     {
-        return qobject_cast<PlayingController *>(BaseController::lookup(QStringLiteral("PlayingController")));
+        return qobject_cast<PlayingController *>(services().controllers()->find<PlayingController>());
     }
     void openPage()
     {
-        if (Playing::instance()->pageOpen())
+        if (services().playing()->pageOpen())
             return;
         click(m_view.get(), item(QStringLiteral("playingCover")));
-        QVERIFY(Playing::instance()->pageOpen());
-        QVERIFY(Playing::instance()->playingShowing());
+        QVERIFY(services().playing()->pageOpen());
+        QVERIFY(services().playing()->playingShowing());
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isVisible(), 5000);
         QTRY_COMPARE(inPage(QStringLiteral("playingContent"))->y(), 0.0);
     }
@@ -68,20 +69,20 @@ private Q_SLOTS:
     {
         withStandin() = true;
         prepareStores();
-        fixture().signIn(QStringLiteral("7"));
-        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+        fixture().signIn(services(), QStringLiteral("7"));
+        connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
             QTimer::singleShot(50, this, [this, id] {
                 if (m_answer == QLatin1String("confirm"))
-                    GetUtil::instance()->confirmPressed(id);
+                    services().dialogs()->confirmPressed(id);
                 else
-                    GetUtil::instance()->cancelPressed(id);
+                    services().dialogs()->cancelPressed(id);
             });
         });
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
         // The first album's songs, playing from its first song (which has lyrics).
-        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+        const auto album = QCoro::waitFor(services().api()->album()->album(QStringLiteral("101")));
         QVERIFY(album && album->songs.size() > 2);
         play()->setList(album->songs, album->songs.first().id);
         QTRY_VERIFY_WITH_TIMEOUT(play()->isPlaying(), 15000);
@@ -96,17 +97,17 @@ private Q_SLOTS:
         QQuickItem *content = inPage(QStringLiteral("playingContent"));
         // The page's own cover closes it, sliding down first.
         click(m_view.get(), findVisible(page(), QStringLiteral("playingCover")));
-        QVERIFY(!Playing::instance()->playingShowing());
-        QVERIFY(Playing::instance()->pageOpen());
+        QVERIFY(!services().playing()->playingShowing());
+        QVERIFY(services().playing()->pageOpen());
         QTRY_VERIFY(content->y() > 100);
-        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!services().playing()->pageOpen(), 10000);
         QTRY_VERIFY(!page());
         QVERIFY(!controller());
         // Open again; the close button slides it out the same way.
         openPage();
         click(m_view.get(), inPage(QStringLiteral("playingClose")));
-        QTRY_VERIFY_WITH_TIMEOUT(!Playing::instance()->pageOpen(), 10000);
-        QVERIFY(!Playing::instance()->playingShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(!services().playing()->pageOpen(), 10000);
+        QVERIFY(!services().playing()->playingShowing());
     }
 
     void theSungLineIsHighlightedAndFollowsThePosition()
@@ -178,14 +179,14 @@ private Q_SLOTS:
     void addingToAnAlbumCreatesAndAdds()
     {
         openPage();
-        QSignalSpy toasts(ToastUtil::instance(), &ToastUtil::toastRequested);
+        QSignalSpy toasts(services().toasts(), &ToastUtil::toastRequested);
         fixture().standin().control("requests/clear");
         click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")), 10000);
         // "Create", then the name dialog dismissed: nothing is sent, no notice.
         click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
-        QTRY_VERIFY(AlbumDialogs::instance()->createShown());
-        AlbumDialogs::instance()->dismissCreate();
+        QTRY_VERIFY(services().albumDialogs()->createShown());
+        services().albumDialogs()->dismissCreate();
         QTest::qWait(300);
         QVERIFY(requests(QStringLiteral("/Palbum/addAlbum")).isEmpty());
         QCOMPARE(toasts.size(), 0);
@@ -193,29 +194,33 @@ private Q_SLOTS:
         click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")), 10000);
         click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
-        QTRY_VERIFY(AlbumDialogs::instance()->createShown());
-        QVERIFY(AlbumDialogs::instance()->submitCreate(QStringLiteral("  road songs ")));
+        QTRY_VERIFY(services().albumDialogs()->createShown());
+        QVERIFY(services().albumDialogs()->submitCreate(QStringLiteral("  road songs ")));
         QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 1, 20000);
         QCOMPARE(toasts.last().at(0).toString(), Strings::get(QStringLiteral("did_favorite")));
         QCOMPARE(requests(QStringLiteral("/Palbum/addAlbum")).size(), 1); // none from the dismissed name
-        const auto created = QCoro::waitFor(provider<AlbumProvider>()->createdAlbum());
+        const auto created = QCoro::waitFor(services().api()->album()->createdAlbum());
         QVERIFY(created && !created->isEmpty());
-        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(created->last().id));
+        const auto album = QCoro::waitFor(services().api()->album()->album(created->last().id));
         QVERIFY(album && album->songs.size() == 1);
         QCOMPARE(album->songs.first().id, play()->currentSongId());
 
         // Signed out, the button asks for a sign-in instead of showing albums.
         int asked = 0;
-        BaseApiProvider::setSignInHook([&asked]() -> QCoro::Task<> {
+        LoginDialog *login = services().loginDialog();
+        auto counting = connect(login, &LoginDialog::shownChanged, this, [&asked, login] {
+            if (!login->shown())
+                return;
             ++asked;
-            co_return;
+            QTimer::singleShot(0, login, &LoginDialog::close);
         });
         signOutQuietly();
         click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
         QTRY_COMPARE(asked, 1);
         QVERIFY(!findVisible(m_view->contentItem(), QStringLiteral("playingAlbumPopup")));
-        fixture().signIn(QStringLiteral("7"));
-        BaseApiProvider::setSignInHook({});
+        QTRY_VERIFY(!login->shown());
+        disconnect(counting);
+        fixture().signIn(services(), QStringLiteral("7"));
     }
 
     void theDownloadButtonFollowsTheService()
@@ -228,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(button->property("badge").toString(), QString());
         // Cancelled: nothing starts.
         m_answer = QStringLiteral("cancel");
-        QSignalSpy closed(GetUtil::instance(), &GetUtil::dialogClosed);
+        QSignalSpy closed(services().dialogs(), &GetUtil::dialogClosed);
         click(m_view.get(), button);
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
         QTest::qWait(400);
@@ -249,9 +254,9 @@ private Q_SLOTS:
         openPage();
         const QString song = play()->currentSongId();
         click(m_view.get(), inPage(QStringLiteral("playingShare")));
-        QVERIFY(ShareDialog::instance()->shown());
+        QVERIFY(services().shareDialog()->shown());
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("shareQrCode")), 10000);
-        const QString link = ShareDialog::instance()->controller()->link();
+        const QString link = services().shareDialog()->controller()->link();
         QCOMPARE(link, fixture().standin().api("/pcsong/sharing", {{"songid", song}}).json.value("link").toString());
         screenshot(QStringLiteral("share"));
         // The code on screen reads back as the link, nothing added.
@@ -264,19 +269,19 @@ private Q_SLOTS:
         QVERIFY(zbar.waitForFinished(10000));
         QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), link);
         // A click beside the card closes it and lets its controller go.
-        QPointer<ShareController> was = ShareDialog::instance()->controller();
+        QPointer<ShareController> was = services().shareDialog()->controller();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
-        QTRY_VERIFY(!ShareDialog::instance()->shown());
+        QTRY_VERIFY(!services().shareDialog()->shown());
         QTRY_VERIFY(!was);
     }
 
     void shareFailuresShowTheErrorView()
     {
         // An unknown song: the server refuses.
-        ShareDialog::instance()->open(QStringLiteral("999999"));
-        QTRY_COMPARE_WITH_TIMEOUT(int(ShareDialog::instance()->controller()->status()), int(LoadStatus::error), 10000);
+        services().shareDialog()->open(QStringLiteral("999999"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(services().shareDialog()->controller()->status()), int(LoadStatus::error), 10000);
         QTRY_VERIFY(item(QStringLiteral("loadStateError")));
-        ShareDialog::instance()->close();
+        services().shareDialog()->close();
         // Codes hold at most a few thousand bytes; a longer link cannot be drawn.
         QVERIFY(QrCodeItem::encode(QStringLiteral("https://example.org/s?id=1")));
         QVERIFY(!QrCodeItem::encode(QString(5000, u'x')));

@@ -91,7 +91,7 @@ private Q_SLOTS:
                               {QStringLiteral("s3"), QStringLiteral("three"), QStringLiteral("c")}}));
         QTRY_COMPARE(frametest::services().downloads()->downloads().size(), 3);
         // The downloads page's order (newest first) becomes the queue.
-        DownloadActions(&frametest::services()).playAll(QStringLiteral("s2"));
+        frametest::services().downloadActions()->playAll(QStringLiteral("s2"));
         QCOMPARE(queueIds(), QStringLiteral("s3 s2 s1"));
         QTRY_VERIFY_WITH_TIMEOUT(play()->isPlaying(), 20000);
         QTRY_COMPARE(glyphOf(QStringLiteral("playPauseButton")), pauseGlyph);
@@ -235,9 +235,9 @@ private Q_SLOTS:
         QTest::mouseMove(m_view.get(), centreOf(cover));
         QTRY_VERIFY(arrow->isVisible());
         QCOMPARE(arrow->rotation(), -90.0);
-        Playing::instance()->setPlayingShowing(true);
+        services().playing()->setPlayingShowing(true);
         QCOMPARE(arrow->rotation(), 90.0);
-        Playing::instance()->setPlayingShowing(false);
+        services().playing()->setPlayingShowing(false);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "controller/login_controller.h"
 #include "main/app_link.h"
 #include "controller/album_controller.h"
 #include "controller/albums_controller.h"
@@ -28,7 +29,7 @@ struct Pushed
 QList<Pushed> stackAbove(int depth)
 {
     QList<Pushed> out;
-    const auto &stack = Router::instance()->stack();
+    const auto &stack = services().router()->stack();
     for (int i = depth; i < stack.size(); ++i)
         out << Pushed{stack[i].route, stack[i].params.value(QStringLiteral("id")).toString()};
     return out;
@@ -54,13 +55,16 @@ private Q_SLOTS:
     {
         prepareStores();
         frametest::services().downloads();
-        Pages::install();
         m_opened.install();
-        BaseApiProvider::setSignInHook([this]() -> QCoro::Task<> {
+        // The sign-in dialog answers at once: it signs in whom the test names, then closes.
+        LoginDialog *login = services().loginDialog();
+        connect(login, &LoginDialog::shownChanged, this, [this, login] {
+            if (!login->shown())
+                return;
             ++m_signInCalls;
             if (!m_signInAs.isEmpty())
                 signIn(m_signInAs);
-            co_return;
+            login->close();
         });
     }
 
@@ -68,7 +72,7 @@ private Q_SLOTS:
     {
         signOutQuietly();
         resetRoutes();
-        Router::instance()->start();
+        services().router()->start();
         m_opened.urls.clear();
         m_signInCalls = 0;
         m_signInAs.clear();
@@ -80,7 +84,7 @@ private Q_SLOTS:
                                    "/vip/song", "/vip/buy/list", "/singers", "/singer", "/albums", "/album",
                                    "/scan/help"};
         QStringList installed;
-        for (const auto &r : Router::instance()->routes()) {
+        for (const auto &r : services().router()->routes()) {
             installed << r.route;
             QVERIFY2(r.page.isValid(), qPrintable(r.route));
         }
@@ -111,8 +115,8 @@ private Q_SLOTS:
         QVERIFY(tabAtPosition(2) == VarunoTab::download);
         QVERIFY(!tabAtPosition(4));
         QVERIFY(!tabAtPosition(-1));
-        QCOMPARE(Navigation::instance()->tabOfRoute(QStringLiteral("/tab/search")), 1);
-        QCOMPARE(Navigation::instance()->tabOfRoute(QStringLiteral("/album")), -1);
+        QCOMPARE(services().navigation()->tabOfRoute(QStringLiteral("/tab/search")), 1);
+        QCOMPARE(services().navigation()->tabOfRoute(QStringLiteral("/album")), -1);
     }
 
     void bindingsRegisterControllersUnderTheirTags_data()
@@ -140,33 +144,33 @@ private Q_SLOTS:
         QFETCH(QString, tag);
         // The first route is a home tab; the one under test goes above it.
         resetRoutes();
-        Router::instance()->push(QStringLiteral("/tab/download"));
+        services().router()->push(QStringLiteral("/tab/download"));
         QVariantMap params;
         if (!id.isEmpty())
             params.insert(QStringLiteral("id"), id);
-        QVERIFY(Router::instance()->push(route, params));
-        QPointer<BaseController> c = BaseController::lookup(type, tag);
+        QVERIFY(services().router()->push(route, params));
+        // The route hands its page the controller it made.
+        QPointer<BaseController> c = qobject_cast<BaseController *>(services().router()->stack().last().controller.data());
         QVERIFY(c);
         QCOMPARE(QString::fromLatin1(c->metaObject()->className()), type);
         QVERIFY(c->isStarted());
         if (!tag.isEmpty())
             QCOMPARE(c->property("id").toString(), tag);
-        Router::instance()->pop();
+        services().router()->pop();
         QVERIFY(c->isClosed());
-        QVERIFY(!BaseController::lookup(type, tag));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(c.isNull());
     }
 
     void twoAlbumsKeepTwoControllers()
     {
-        auto *router = Router::instance();
+        auto *router = services().router();
         router->push(QStringLiteral("/album"), {{QStringLiteral("id"), QStringLiteral("5")}});
-        QPointer<AlbumController> lower = Registry::instance().find<AlbumController>(QStringLiteral("5"));
+        QPointer<AlbumController> lower = services().registry()->find<AlbumController>(QStringLiteral("5"));
         QVERIFY(lower);
         lower->setLoadState(QStringLiteral("album five"), LoadStatus::success);
         router->push(QStringLiteral("/album"), {{QStringLiteral("id"), QStringLiteral("7")}});
-        QPointer<AlbumController> upper = Registry::instance().find<AlbumController>(QStringLiteral("7"));
+        QPointer<AlbumController> upper = services().registry()->find<AlbumController>(QStringLiteral("7"));
         QVERIFY(upper);
         QVERIFY(upper != lower);
         router->pop();
@@ -175,16 +179,16 @@ private Q_SLOTS:
         QVERIFY(lower);
         QVERIFY(!lower->isClosed());
         QCOMPARE(lower->value().toString(), QStringLiteral("album five"));
-        QCOMPARE(BaseController::lookup(QStringLiteral("AlbumController"), QStringLiteral("5")), lower.data());
+        QCOMPARE(services().controllers()->find<AlbumController>(QStringLiteral("5")), lower.data());
     }
 
     void theSameAlbumTwiceSharesItsController()
     {
-        auto *router = Router::instance();
+        auto *router = services().router();
         router->push(QStringLiteral("/album"), {{QStringLiteral("id"), QStringLiteral("5")}});
-        QPointer<AlbumController> first = Registry::instance().find<AlbumController>(QStringLiteral("5"));
+        QPointer<AlbumController> first = services().registry()->find<AlbumController>(QStringLiteral("5"));
         router->push(QStringLiteral("/album"), {{QStringLiteral("id"), QStringLiteral("5")}});
-        QCOMPARE(Registry::instance().find<AlbumController>(QStringLiteral("5")), first.data());
+        QCOMPARE(services().registry()->find<AlbumController>(QStringLiteral("5")), first.data());
         // Closing the upper page leaves the controller to the lower one that made it.
         router->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -211,19 +215,19 @@ private Q_SLOTS:
         if (signedIn)
             signIn(QStringLiteral("9"));
         m_signInAs = hookSignsIn;
-        const int depth = Router::instance()->depth();
-        QCoro::waitFor(Pages::to(VarunoPage::tabMe));
+        const int depth = services().router()->depth();
+        QCoro::waitFor(services().pages()->to(VarunoPage::tabMe));
         QCOMPARE(m_signInCalls, hookCalls);
-        QCOMPARE(Router::instance()->depth(), depth + (opened ? 1 : 0));
-        QCOMPARE(Router::instance()->currentRoute(), opened ? QStringLiteral("/tab/me") : QStringLiteral("/tab/home"));
-        QCOMPARE(Registry::instance().isRegistered<MeController>(), opened);
+        QCOMPARE(services().router()->depth(), depth + (opened ? 1 : 0));
+        QCOMPARE(services().router()->currentRoute(), opened ? QStringLiteral("/tab/me") : QStringLiteral("/tab/home"));
+        QCOMPARE(services().registry()->isRegistered<MeController>(), opened);
     }
 
     void otherRoutesOpenSignedOut()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("3")}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("3")}}));
         QCOMPARE(m_signInCalls, 0);
-        QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/singer"));
+        QCOMPARE(services().router()->currentRoute(), QStringLiteral("/singer"));
     }
 
     // A link from the command line opens its screen like any navigation, sign-in gate included.
@@ -232,27 +236,27 @@ private Q_SLOTS:
         QString why;
         const auto album = AppLink::parse(QStringLiteral("varuno:/album?id=12"), &why);
         QVERIFY2(album, qPrintable(why));
-        App::openLink(*album);
-        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/album"));
-        QCOMPARE(Router::instance()->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("12"));
-        QVERIFY(Registry::instance().isRegistered<AlbumController>(QStringLiteral("12")));
+        App::openLink(&services(), *album);
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/album"));
+        QCOMPARE(services().router()->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("12"));
+        QVERIFY(services().registry()->isRegistered<AlbumController>(QStringLiteral("12")));
 
-        const int depth = Router::instance()->depth();
+        const int depth = services().router()->depth();
         const int calls = m_signInCalls;
         m_signInAs.clear();
-        App::openLink(*AppLink::parse(QStringLiteral("varuno:/tab/me"), &why));
+        App::openLink(&services(), *AppLink::parse(QStringLiteral("varuno:/tab/me"), &why));
         QTRY_COMPARE(m_signInCalls, calls + 1);
-        QCOMPARE(Router::instance()->depth(), depth);
+        QCOMPARE(services().router()->depth(), depth);
     }
 
     void offAllKeepsRoutesFromWhereThePredicateHolds()
     {
-        auto *router = Router::instance();
+        auto *router = services().router();
         router->push(QStringLiteral("/album"), {{QStringLiteral("id"), QStringLiteral("1")}});
         router->push(QStringLiteral("/singer"), {{QStringLiteral("id"), QStringLiteral("2")}});
         const QString first = router->stack().first().instanceId;
-        QPointer<AlbumController> album = Registry::instance().find<AlbumController>(QStringLiteral("1"));
-        QCoro::waitFor(Pages::offAll(VarunoPage::tabHome, [](int index, const Router::Opened &) { return index == 0; }));
+        QPointer<AlbumController> album = services().registry()->find<AlbumController>(QStringLiteral("1"));
+        QCoro::waitFor(services().pages()->offAll(VarunoPage::tabHome, [](int index, const Router::Opened &) { return index == 0; }));
         QCOMPARE(router->depth(), 2);
         QCOMPARE(router->stack().first().instanceId, first);
         QCOMPARE(router->currentRoute(), QStringLiteral("/tab/home"));
@@ -262,17 +266,17 @@ private Q_SLOTS:
 
     void signOutNavigatesHomeFirst()
     {
-        auto *router = Router::instance();
+        auto *router = services().router();
         signIn(QStringLiteral("42"));
         router->push(QStringLiteral("/tab/me"));
         bool signedInWhenNavigated = false;
-        connect(router, &Router::stackChanged, this, [&] { signedInWhenNavigated = UserUtil::instance()->isLogin(); },
+        connect(router, &Router::stackChanged, this, [&] { signedInWhenNavigated = services().user()->isLogin(); },
                 Qt::SingleShotConnection);
-        QCoro::waitFor(UserUtil::instance()->logout());
+        QCoro::waitFor(services().user()->logout());
         QVERIFY(signedInWhenNavigated);
         QCOMPARE(router->depth(), 2);
         QCOMPARE(router->currentRoute(), QStringLiteral("/tab/home"));
-        QVERIFY(!UserUtil::instance()->isLogin());
+        QVERIFY(!services().user()->isLogin());
     }
 
     void jumpFollowsEverySetFieldInOrder_data()
@@ -310,8 +314,8 @@ private Q_SLOTS:
             signIn(signedInAs);
         const auto target = JumpBo::fromJson(QJsonObject::fromVariantMap(fields));
         QVERIFY(target.isOk());
-        const int depth = Router::instance()->depth();
-        JumpBoExt::jump(target.value(), frametest::services().play());
+        const int depth = services().router()->depth();
+        services().jumps()->jump(target.value());
         QCOMPARE(describe(stackAbove(depth)), pushed);
         QStringList urls;
         for (const QUrl &u : m_opened.urls)
@@ -333,9 +337,9 @@ private Q_SLOTS:
         play->setList({a, b}, QString());
         JumpBo target;
         target.songid = QStringLiteral("b2");
-        JumpBoExt::jump(target, frametest::services().play());
+        services().jumps()->jump(target);
         QCOMPARE(play->currentSongId(), QStringLiteral("b2"));
-        QCOMPARE(Router::instance()->depth(), 1);
+        QCOMPARE(services().router()->depth(), 1);
     }
 };
 

@@ -28,6 +28,7 @@ class TestScreenshot : public QObject
     QTemporaryDir m_data;
     QProcess m_standin;
     QQuickView *m_window = nullptr;
+    PluginRegistry m_plugins;
     std::unique_ptr<App> m_app;
 
     QQuickItem *item(const QString &name) { return findVisible(m_window->contentItem(), name); }
@@ -63,13 +64,14 @@ private Q_SLOTS:
             qputenv(s.env, value.toUtf8());
         }
         qputenv("VARUNO_AUDIO_OUTPUT", "null");
-        AppConfig::instance()->reload();
-        ServicesConfig config;
-        config.databasePath = frametest::fixture().databasePath();
+        ServicesConfig config = frametest::fixture().config();
 
         RunnerSetup::configureApplication(*qGuiApp);
         m_window = RunnerSetup::createMainWindow();
-        RunnerSetup::registerPlugins(m_window);
+        RunnerSetup::registerPlugins(m_plugins, m_window);
+        // The test's own keyring stand-in, not the desktop's.
+        m_plugins.registerPlugin(QString::fromLatin1(PluginName::credentialStore), frametest::fixture().credentials());
+        config.plugins = &m_plugins;
         m_app = std::make_unique<App>(m_window, config);
         QCoro::waitFor(m_app->entry());
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 20000);
@@ -89,7 +91,7 @@ private Q_SLOTS:
 
     void playingWithTheQueueOpenLooksFinished()
     {
-        const auto songs = QCoro::waitFor(provider<SongProvider>()->newSongs());
+        const auto songs = QCoro::waitFor(m_app->services().api()->song()->newSongs());
         QVERIFY(songs && songs->size() >= 3);
         auto *play = m_app->services().play();
         play->setList(*songs, songs->at(1).id);

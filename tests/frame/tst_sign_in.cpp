@@ -32,7 +32,7 @@ class TestSignIn : public QObject
     std::unique_ptr<QQuickView> m_view;
 
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
-    LoginController *login() { return LoginDialog::instance()->controller(); }
+    LoginController *login() { return services().loginDialog()->controller(); }
     QString openCode()
     {
         const QJsonArray sessions = fixture().standin().controlGet(QStringLiteral("sign-in")).value("sessions").toArray();
@@ -57,8 +57,8 @@ class TestSignIn : public QObject
     }
     void openDialog()
     {
-        if (!LoginDialog::instance()->shown())
-            LoginDialog::instance()->show();
+        if (!services().loginDialog()->shown())
+            services().loginDialog()->show();
         QTRY_VERIFY(item(QStringLiteral("loginDialog")));
         QTRY_COMPARE_WITH_TIMEOUT(int(login()->status()), int(LoadStatus::success), 10000);
     }
@@ -69,21 +69,20 @@ private Q_SLOTS:
         withStandin() = true;
         prepareStores();
         signOutQuietly();
-        Pages::installSignIn();
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
     }
     void cleanupTestCase()
     {
-        LoginDialog::instance()->close();
+        services().loginDialog()->close();
         m_view.reset();
     }
 
     void thePersonalTabAsksAndTheCodeIsTheServers()
     {
-        Navigation::instance()->toTab(railPosition(VarunoTab::me));
-        QTRY_VERIFY(LoginDialog::instance()->shown());
+        services().navigation()->toTab(railPosition(VarunoTab::me));
+        QTRY_VERIFY(services().loginDialog()->shown());
         QTRY_VERIFY(item(QStringLiteral("loginDialog")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("loginQrCode")), 10000);
         QCOMPARE(login()->stage(), 0);
@@ -115,9 +114,9 @@ private Q_SLOTS:
         // Confirmed: signed in, the token in the credential store only, the dialog closed and
         // the personal tab opens.
         QVERIFY(fixture().standin().control("sign-in/confirm", {{"code", code}}).json.value("ok").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!LoginDialog::instance()->shown(), 20000);
-        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("7"));
-        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/me"));
+        QTRY_VERIFY_WITH_TIMEOUT(!services().loginDialog()->shown(), 20000);
+        QCOMPARE(services().user()->userId(), QStringLiteral("7"));
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/tab/me"));
         QCOMPARE(fixture().credentials()->values.size(), 1);
         const QString token = fixture().credentials()->values.cbegin().value();
         QVERIFY(token.size() > 8);
@@ -129,7 +128,7 @@ private Q_SLOTS:
                 QVERIFY2(!file.readAll().contains(token.toUtf8()), qPrintable(file.fileName()));
         }
         signOutQuietly();
-        Router::instance()->pop();
+        services().router()->pop();
     }
 
     void aBrokenConnectionOffersARefresh()
@@ -141,19 +140,19 @@ private Q_SLOTS:
         closed.close();
         const QByteArray real = qgetenv("VARUNO_LOGIN_SOCKET_URL");
         qputenv("VARUNO_LOGIN_SOCKET_URL", QStringLiteral("ws://127.0.0.1:%1").arg(port).toUtf8());
-        AppConfig::instance()->reload();
-        LoginDialog::instance()->show();
-        QTRY_VERIFY(LoginDialog::instance()->shown());
+        services().config()->reload();
+        services().loginDialog()->show();
+        QTRY_VERIFY(services().loginDialog()->shown());
         QTRY_COMPARE_WITH_TIMEOUT(int(login()->status()), int(LoadStatus::error), 10000);
         QTRY_VERIFY(item(QStringLiteral("loginRefresh")));
         // No reconnection by itself.
         QTest::qWait(500);
         QCOMPARE(int(login()->status()), int(LoadStatus::error));
         qputenv("VARUNO_LOGIN_SOCKET_URL", real);
-        AppConfig::instance()->reload();
+        services().config()->reload();
         click(m_view.get(), item(QStringLiteral("loginRefresh")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("loginQrCode")), 10000);
-        LoginDialog::instance()->close();
+        services().loginDialog()->close();
         QTRY_VERIFY(!item(QStringLiteral("loginDialog")));
     }
 
@@ -184,38 +183,38 @@ private Q_SLOTS:
         login()->handleFrame(frame);
         QCOMPARE(login()->stage(), 1);
         QCOMPARE(login()->value(), before);
-        QVERIFY(!UserUtil::instance()->isLogin());
-        QVERIFY(LoginDialog::instance()->shown());
+        QVERIFY(!services().user()->isLogin());
+        QVERIFY(services().loginDialog()->shown());
     }
 
     void aConfirmationBeforeAnyScanSignsNobodyIn()
     {
-        LoginDialog::instance()->close();
+        services().loginDialog()->close();
         openDialog();
         login()->handleFrame(QStringLiteral("{\"type\":2,\"content\":\"token-without-user\"}"));
         QTest::qWait(100);
-        QVERIFY(!UserUtil::instance()->isLogin());
-        QVERIFY(LoginDialog::instance()->shown());
+        QVERIFY(!services().user()->isLogin());
+        QVERIFY(services().loginDialog()->shown());
         // A flood of frames is taken one by one and leaves the dialog working.
         for (int i = 0; i < 5000; ++i)
             login()->handleFrame(QStringLiteral("{\"type\":0,\"content\":\"VRN-%1\"}").arg(i));
         QCOMPARE(login()->value().toString(), QStringLiteral("VRN-4999"));
-        LoginDialog::instance()->close();
+        services().loginDialog()->close();
     }
 
     void thePersonalPageShowsTheUserAndEditsItsGroups()
     {
         // Every confirmation is answered yes.
-        auto answer = connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
-            QTimer::singleShot(50, this, [id] { GetUtil::instance()->confirmPressed(id); });
+        auto answer = connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
+            QTimer::singleShot(50, this, [id] { services().dialogs()->confirmPressed(id); });
         });
-        fixture().signIn(QStringLiteral("7")); // a member
-        auto *albums = provider<AlbumProvider>();
+        fixture().signIn(services(), QStringLiteral("7")); // a member
+        auto *albums = services().api()->album();
         const std::optional<QString> mine = QCoro::waitFor(albums->addAlbum(QStringLiteral("mine")));
         QVERIFY(mine && !mine->isEmpty());
         QVERIFY(QCoro::waitFor(albums->favorite(QStringLiteral("105"))));
-        QCoro::waitFor(Pages::to(VarunoPage::tabMe));
-        auto *me = qobject_cast<MeController *>(BaseController::lookup(QStringLiteral("MeController")));
+        QCoro::waitFor(services().pages()->to(VarunoPage::tabMe));
+        auto *me = qobject_cast<MeController *>(services().controllers()->find<MeController>());
         QVERIFY(me);
         QCoro::waitFor(me->load());
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("meUser")), 10000);
@@ -256,7 +255,7 @@ private Q_SLOTS:
             QVERIFY(a.id != createdId);
 
         // A non-member: no membership lines, "buy_vip".
-        fixture().signIn(QStringLiteral("8"));
+        fixture().signIn(services(), QStringLiteral("8"));
         QCoro::waitFor(me->load());
         QTRY_VERIFY(item(QStringLiteral("meUser")));
         QVERIFY(!item(QStringLiteral("meMemberTime")) && !item(QStringLiteral("meSongCount")));
@@ -264,18 +263,18 @@ private Q_SLOTS:
 
         // Signing out goes home and forgets the token.
         me->logout();
-        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
-        QTRY_VERIFY(!UserUtil::instance()->isLogin());
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/tab/home"));
+        QTRY_VERIFY(!services().user()->isLogin());
         QTRY_VERIFY(fixture().credentials()->values.isEmpty());
         disconnect(answer);
     }
 
     void purchasesLeadToTheirPackagesSongs()
     {
-        fixture().signIn(QStringLiteral("7")); // a member with two purchases, the last in force
-        QCoro::waitFor(Pages::to(VarunoPage::vipBuyList));
+        fixture().signIn(services(), QStringLiteral("7")); // a member with two purchases, the last in force
+        QCoro::waitFor(services().pages()->to(VarunoPage::vipBuyList));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("vipRecords")), 10000);
-        auto *list = qobject_cast<VipBuyListController *>(BaseController::lookup(QStringLiteral("VipBuyListController")));
+        auto *list = qobject_cast<VipBuyListController *>(services().controllers()->find<VipBuyListController>());
         QVERIFY(list && list->records()->rowCount() >= 2);
         int current = 0;
         for (int r = 0; r < list->records()->rowCount(); ++r) {
@@ -288,8 +287,8 @@ private Q_SLOTS:
         screenshot(QStringLiteral("vip_buy_list"));
         const QString package = list->records()->at(0).id;
         click(m_view.get(), item(QStringLiteral("vipRecord_") + package));
-        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/vip/song"));
-        auto *songs = qobject_cast<VipSongController *>(BaseController::lookup(QStringLiteral("VipSongController"), package));
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/vip/song"));
+        auto *songs = qobject_cast<VipSongController *>(services().controllers()->find<VipSongController>(package));
         QTRY_VERIFY_WITH_TIMEOUT(songs && songs->songs()->rowCount() > 0, 10000);
         // Rows never start a song by a click; their menu does.
         const QString first = songs->songs()->at(0).id;
@@ -299,8 +298,8 @@ private Q_SLOTS:
         click(m_view.get(), item(QStringLiteral("songItem_") + first));
         QTest::qWait(300);
         QCOMPARE(services().play()->currentSongId(), before);
-        Router::instance()->pop();
-        Router::instance()->pop();
+        services().router()->pop();
+        services().router()->pop();
         signOutQuietly();
     }
 
@@ -308,27 +307,27 @@ private Q_SLOTS:
     {
         openDialog();
         click(m_view.get(), item(QStringLiteral("loginScanHelp")));
-        QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/scan/help"));
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/scan/help"));
         QTRY_VERIFY(!item(QStringLiteral("loginDialog")));
-        QVERIFY(LoginDialog::instance()->shown());
+        QVERIFY(services().loginDialog()->shown());
         QTRY_VERIFY(item(QStringLiteral("scanHelpTitle")));
         QCOMPARE(findAll(m_view->contentItem(), QStringLiteral("scanHelpPicture")).size(), 2);
         screenshot(QStringLiteral("scan_help"));
-        Router::instance()->pop();
+        services().router()->pop();
         QTRY_VERIFY(item(QStringLiteral("loginDialog")));
-        LoginDialog::instance()->close();
+        services().loginDialog()->close();
     }
 
     void scanLossHelpShowsItsMessage()
     {
         openDialog();
-        QSignalSpy opened(GetUtil::instance(), &GetUtil::dialogOpened);
+        QSignalSpy opened(services().dialogs(), &GetUtil::dialogOpened);
         click(m_view.get(), item(QStringLiteral("loginScanLossHelp")));
         QTRY_COMPARE(opened.size(), 1);
-        GetUtil::instance()->confirmPressed(opened.last().at(0).toInt());
-        QTRY_COMPARE(GetUtil::instance()->openCount(), 0);
-        QVERIFY(LoginDialog::instance()->shown()); // "know" closes only the message
-        LoginDialog::instance()->close();
+        services().dialogs()->confirmPressed(opened.last().at(0).toInt());
+        QTRY_COMPARE(services().dialogs()->openCount(), 0);
+        QVERIFY(services().loginDialog()->shown()); // "know" closes only the message
+        services().loginDialog()->close();
     }
 };
 

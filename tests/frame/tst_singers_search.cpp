@@ -32,7 +32,7 @@ class TestSingersSearch : public QObject
     int m_dialogs = 0;
 
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
-    QString current() { return Router::instance()->currentRoute(); }
+    QString current() { return services().router()->currentRoute(); }
     void fault(const QJsonObject &f) { QCOMPARE(fixture().standin().control("faults", f).status, 200); }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     void settle()
@@ -42,8 +42,8 @@ class TestSingersSearch : public QObject
     }
     void backHome()
     {
-        while (Router::instance()->depth() > 1)
-            Router::instance()->pop();
+        while (services().router()->depth() > 1)
+            services().router()->pop();
         QTRY_COMPARE(current(), QStringLiteral("/tab/home"));
         settle();
     }
@@ -54,14 +54,14 @@ class TestSingersSearch : public QObject
     }
     void clearRequests() { fixture().standin().control("requests/clear"); }
     template<typename T>
-    T *controller(const char *type, const QString &tag = {})
+    T *controller(const char *, const QString &tag = {})
     {
-        return qobject_cast<T *>(BaseController::lookup(QString::fromLatin1(type), tag));
+        return services().controllers()->template find<T>(tag);
     }
     SearchController *search() { return controller<SearchController>("SearchController"); }
     void openSearch()
     {
-        Navigation::instance()->toTab(railPosition(VarunoTab::search));
+        services().navigation()->toTab(railPosition(VarunoTab::search));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("searchField")), 10000);
         settle();
     }
@@ -92,9 +92,9 @@ private Q_SLOTS:
         withStandin() = true;
         prepareStores();
         // Any dialog (a members-only song asks to buy a membership) is cancelled.
-        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
+        connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
             ++m_dialogs;
-            QTimer::singleShot(50, this, [id] { GetUtil::instance()->cancelPressed(id); });
+            QTimer::singleShot(50, this, [id] { services().dialogs()->cancelPressed(id); });
         });
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
     void singersFollowTheLetterBoard()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::singers));
+        QCoro::waitFor(services().pages()->to(VarunoPage::singers));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("singerList")), 10000);
         settle();
         auto *singers = controller<SingersController>("SingersController");
@@ -133,13 +133,13 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("singerRow_203")));
         click(m_view.get(), item(QStringLiteral("singerRow_203")));
         QTRY_COMPARE(current(), QStringLiteral("/singer"));
-        QCOMPARE(Router::instance()->currentParams().value("id").toString(), QStringLiteral("203"));
+        QCOMPARE(services().router()->currentParams().value("id").toString(), QStringLiteral("203"));
         backHome();
     }
 
     void aSingerPlaysFromTheClickedSong()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("201")}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("201")}}));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("singerHeader")), 10000);
         settle();
         auto *singer = controller<SingerController>("SingerController", QStringLiteral("201"));
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         // A second singer above the first keeps its own controller; one without songs or
         // description shows its header alone.
-        QCoro::waitFor(Pages::to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("221")}}));
+        QCoro::waitFor(services().pages()->to(VarunoPage::singer, {{QStringLiteral("id"), QStringLiteral("221")}}));
         auto *lone = controller<SingerController>("SingerController", QStringLiteral("221"));
         QVERIFY(lone && lone != singer);
         QTRY_COMPARE_WITH_TIMEOUT(int(lone->status()), int(LoadStatus::success), 10000);
@@ -175,7 +175,7 @@ private Q_SLOTS:
 
     void aNewSongReplacesTheQueue()
     {
-        QCoro::waitFor(Pages::to(VarunoPage::newSong));
+        QCoro::waitFor(services().pages()->to(VarunoPage::newSong));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("newSongList")), 10000);
         settle();
         auto *newSongs = controller<NewSongsController>("NewSongsController");
@@ -238,7 +238,7 @@ private Q_SLOTS:
 
         // Leaving the tab and coming back finds the query, the results and the flags.
         click(m_view.get(), item(QStringLiteral("singersCollapse")));
-        Navigation::instance()->toTab(railPosition(VarunoTab::home));
+        services().navigation()->toTab(railPosition(VarunoTab::home));
         QTRY_COMPARE(current(), QStringLiteral("/tab/home"));
         settle();
         openSearch();
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(requests(QStringLiteral("/pcsong/search")).last().toObject().value("json").toObject().value("str").toString(),
                  QStringLiteral("   "));
         // What the service cannot match is refused with a notice and not sent.
-        QSignalSpy toasts(ToastUtil::instance(), &ToastUtil::toastRequested);
+        QSignalSpy toasts(services().toasts(), &ToastUtil::toastRequested);
         const qsizetype sentBefore = requests(QStringLiteral("/pcsong/search")).size();
         for (const QString &bad : {QStringLiteral("\U0001F600"), QStringLiteral("a\u0007b"), QString(100000, u'\uE264')}) {
             search()->setQuery(bad);

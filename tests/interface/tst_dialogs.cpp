@@ -1,4 +1,6 @@
 #include "main/app.h"
+#include "main/services.h"
+#include "support/test_fixture.h"
 #include "main/app_strings.h"
 #include "util/get_util.h"
 
@@ -18,7 +20,7 @@ struct Pending
 };
 QCoro::Task<> run(QString content, DialogOptions options, std::shared_ptr<Pending> out)
 {
-    out->result = co_await GetUtil::defaultMongolDialog(std::move(content), std::move(options));
+    out->result = co_await programServices().dialogs()->defaultMongolDialog(std::move(content), std::move(options));
     out->done = true;
 }
 }
@@ -51,6 +53,7 @@ private Q_SLOTS:
         App::loadFonts();
         m_view = std::make_unique<QQuickView>();
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        programServices().attach(m_view->engine());
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         QQmlComponent component(m_view->engine());
         component.setData("import QtQuick\nimport Varuno\nItem { width: 880; height: 670; DialogHost { anchors.fill: parent } }", QUrl());
@@ -77,9 +80,9 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         DialogOptions o;
         if (confirm)
-            o.onConfirm = GetUtil::closeWithYes();
+            o.onConfirm = programServices().dialogs()->closeWithYes();
         if (cancel)
-            o.onCancel = GetUtil::closeWithNo();
+            o.onCancel = programServices().dialogs()->closeWithNo();
         auto out = std::make_shared<Pending>();
         run(QStringLiteral("content"), o, out);
         QTRY_VERIFY(find(QStringLiteral("dialogContent")));
@@ -93,7 +96,7 @@ private Q_SLOTS:
         }
         if (cancel)
             QCOMPARE(find(QStringLiteral("dialogCancel"))->property("kind").toString(), QStringLiteral("outlined"));
-        GetUtil::back();
+        programServices().dialogs()->back();
         QTRY_VERIFY(out->done);
         QTRY_VERIFY(!find(QStringLiteral("dialogContent")));
     }
@@ -108,8 +111,8 @@ private Q_SLOTS:
         for (const Case &c : {Case{"confirm", true}, Case{"cancel", false}, Case{"outside", QVariant()}}) {
             DialogOptions o;
             o.title = QStringLiteral("title");
-            o.onConfirm = GetUtil::closeWithYes();
-            o.onCancel = GetUtil::closeWithNo();
+            o.onConfirm = programServices().dialogs()->closeWithYes();
+            o.onCancel = programServices().dialogs()->closeWithNo();
             auto out = std::make_shared<Pending>();
             run(QStringLiteral("content"), o, out);
             QTRY_VERIFY(find(QStringLiteral("dialogConfirm")) && find(QStringLiteral("dialogConfirm"))->isVisible());
@@ -123,7 +126,7 @@ private Q_SLOTS:
                 QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
             QTRY_VERIFY2(out->done, c.how);
             QCOMPARE(out->result, c.expected);
-            QCOMPARE(GetUtil::instance()->openCount(), 0);
+            QCOMPARE(programServices().dialogs()->openCount(), 0);
             QTRY_VERIFY(!find(QStringLiteral("dialogContent")));
         }
     }
@@ -131,7 +134,7 @@ private Q_SLOTS:
     void barrierOffIgnoresOutsideClicks()
     {
         DialogOptions o;
-        o.onCancel = GetUtil::close();
+        o.onCancel = programServices().dialogs()->close();
         o.barrierDismissible = false;
         o.textCancel = QStringLiteral("x");
         auto out = std::make_shared<Pending>();
@@ -159,7 +162,7 @@ private Q_SLOTS:
         click(find(QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(presses, 1);
         QVERIFY(!out->done);
-        GetUtil::back(QStringLiteral("value"));
+        programServices().dialogs()->back(QStringLiteral("value"));
         QTRY_VERIFY(out->done);
         QCOMPARE(out->result, QVariant(QStringLiteral("value")));
     }

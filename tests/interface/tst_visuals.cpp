@@ -1,4 +1,6 @@
 #include "main/app.h"
+#include "main/services.h"
+#include "support/test_fixture.h"
 #include "util/duration_util.h"
 #include "component/mongol_text.h"
 #include "component/mouse_wheel_horizontal_dispatcher.h"
@@ -25,6 +27,7 @@ QQuickView *viewOf(const QByteArray &qml)
     view->setWidth(800);
     view->setHeight(600);
     QQmlComponent component(view->engine());
+    programServices().attach(view->engine());
     component.setData(qml, QUrl());
     auto *root = qobject_cast<QQuickItem *>(component.create());
     if (!root) {
@@ -267,9 +270,9 @@ private Q_SLOTS:
             longText += QString(QChar(0xE2B3)) + QChar(0xE276) + QChar(0xE2A7) + QLatin1Char(' ');
         QElapsedTimer clock;
         clock.start();
-        ToastUtil::show(QStringLiteral("one"));
+        programServices().toasts()->show(QStringLiteral("one"));
         QTest::qWait(300);
-        ToastUtil::show(longText);
+        programServices().toasts()->show(longText);
         QTRY_COMPARE(toasts(), 2);
         for (auto *item : itemsNamed(view->rootObject(), QStringLiteral("toast")))
             QVERIFY(item->height() <= 200);

@@ -76,8 +76,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_fixture.setUp(), qPrintable(m_fixture.error()));
-        m_fixture.signIn(QStringLiteral("7"));
-        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+        fresh();
+        m_fixture.signIn(*m_services, QStringLiteral("7"));
+        const auto album = QCoro::waitFor(m_services->api()->album()->album(QStringLiteral("101")));
         QVERIFY(album && album->songs.size() >= 4);
         m_album = album->songs;
     }
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(play->position() > 0, 10000);
         QVERIFY(play->currentSong().path);
-        QCOMPARE(SharedUtil::getString(SharedKey::playingSongId, {}), m_album[1].id);
+        QCOMPARE(m_services->settings()->getString(SharedKey::playingSongId, {}), m_album[1].id);
         QCOMPARE(ids(play->queue()), ids(m_album));
         QCOMPARE(audioHandler->queue().size(), m_album.size());
         QCOMPARE(audioHandler->mediaItem()->title, MenksoftConverter::toUnicode(m_album[1].name));
@@ -163,7 +164,7 @@ private Q_SLOTS:
         for (PlayMode m : expected) {
             play->changeMode();
             QCOMPARE(toString(play->playMode()), toString(m));
-            QCOMPARE(SharedUtil::getString(SharedKey::playMode, {}), storedName(m));
+            QCOMPARE(m_services->settings()->getString(SharedKey::playMode, {}), storedName(m));
         }
         QCOMPARE(currentChanges, 0); // the current song was not restarted
         disconnect(c);
@@ -184,12 +185,12 @@ private Q_SLOTS:
         PlayService *play = fresh();
         play->setVolume(1.5);
         QCOMPARE(play->volume(), 1.0);
-        QCOMPARE(SharedUtil::getDouble(), 1.0);
+        QCOMPARE(m_services->settings()->getDouble(), 1.0);
         play->setVolume(-0.2);
         QCOMPARE(play->volume(), 0.0);
-        QCOMPARE(SharedUtil::getDouble(), 0.0);
+        QCOMPARE(m_services->settings()->getDouble(), 0.0);
         play->setVolume(0.4);
-        QCOMPARE(SharedUtil::getDouble(), 0.4);
+        QCOMPARE(m_services->settings()->getDouble(), 0.4);
     }
 
     void restartRestoresQueueModeVolumeAndSong()
@@ -240,7 +241,7 @@ private Q_SLOTS:
         PlayService *play = fresh();
         play->setList(m_album, m_album[0].id);
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
-        const QString token = QCoro::waitFor(UserUtil::instance()->token()).value_or(QString());
+        const QString token = QCoro::waitFor(m_services->user()->token()).value_or(QString());
         const bool before = m_fixture.standin().api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", m_album[0].id}}, token)
                                 .json.value("isLike").toString() == QLatin1String("1");
         QTRY_COMPARE_WITH_TIMEOUT(play->liked(), before, 20000); // the like flag of the new song has arrived
@@ -324,7 +325,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(QString, source);
-        QCOMPARE(QCoro::waitFor(StringUtil::source(address, QStringLiteral("1"), QStringLiteral("1"))), source);
+        QCOMPARE(QCoro::waitFor(StringUtil::source(address, QStringLiteral("1"), QStringLiteral("1"), QString())), source);
     }
 
     void mediaKeysThroughMpris()

@@ -51,8 +51,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_fixture.setUp(), qPrintable(m_fixture.error()));
-        m_fixture.signIn(QStringLiteral("7"));
-        const auto album = QCoro::waitFor(provider<AlbumProvider>()->album(QStringLiteral("101")));
+        fresh();
+        m_fixture.signIn(*m_services, QStringLiteral("7"));
+        const auto album = QCoro::waitFor(m_services->api()->album()->album(QStringLiteral("101")));
         QVERIFY(album && album->songs.size() >= 4);
         m_album = album->songs;
     }
@@ -146,7 +147,7 @@ private Q_SLOTS:
         for (PlayMode m : {PlayMode::single, PlayMode::random, PlayMode::loop}) {
             play->changeMode();
             QCOMPARE(int(play->playMode()), int(m));
-            QCOMPARE(SharedUtil::getString(SharedKey::playMode, {}), storedName(m));
+            QCOMPARE(m_services->settings()->getString(SharedKey::playMode, {}), storedName(m));
         }
         QCOMPARE(currentChanges.size(), 0); // the current song was not restarted
         play->changeMode();
@@ -169,7 +170,7 @@ private Q_SLOTS:
         for (const auto &[asked, kept] : cases) {
             play->setVolume(asked);
             QCOMPARE(play->volume(), kept);
-            QCOMPARE(SharedUtil::getDouble(), kept);
+            QCOMPARE(m_services->settings()->getDouble(), kept);
             QCOMPARE(m_player->lastVolume, kept);
         }
     }

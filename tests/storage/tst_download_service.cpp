@@ -9,6 +9,10 @@
 #include "platform/package_info.h"
 #include "platform/plugin_registry.h"
 #include "api/providers.h"
+#include "api/api_network.h"
+#include "main/services.h"
+#include "platform/path_provider.h"
+#include "util/download_path.h"
 #include "util/shared_util.h"
 #include "support/standin_process.h"
 #include "util/user_util.h"
@@ -36,8 +40,15 @@ class TestDownloadService : public QObject
     Q_OBJECT
     StandinProcess m_standin;
     ObjectDb m_db;
+    PluginRegistry m_plugins;
+    std::unique_ptr<Services> m_root;
     std::unique_ptr<DownloadService> m_service;
     QStringList m_dialogs;
+
+    std::optional<QString> downloadPath(const QString &address, const QString &ids, const QString &songId = {})
+    {
+        return DownloadPath::of(m_root->paths()->downloadsDir(), address, ids, songId);
+    }
 
     QString folder() const { return home->path() + QStringLiteral("/Music/Varuno"); }
     DownloadRef record(const QString &id)
@@ -56,7 +67,11 @@ class TestDownloadService : public QObject
     }
     void startService()
     {
-        m_service = std::make_unique<DownloadService>(&m_db);
+        DownloadService::Options options;
+        options.downloadsDir = m_root->paths()->downloadsDir();
+        options.stallTimeoutMs = 1500;
+        options.fileCheckIntervalMs = 300;
+        m_service = std::make_unique<DownloadService>(&m_db, m_root->api()->song(), m_root->network(), options);
         QTest::qWait(50);
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
@@ -66,19 +81,21 @@ private Q_SLOTS:
     {
         QVERIFY2(m_standin.start(), "the stand-in service did not start");
         qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
-        AppConfig::instance()->reload();
-        SharedUtil::open(home->filePath(QStringLiteral("config/settings.ini")));
-        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
-        UserUtil::instance()->setCredentialStore(new MemoryCredentialStore);
+        m_plugins.registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(this));
+        m_plugins.registerPlugin(QString::fromLatin1(PluginName::credentialStore), new MemoryCredentialStore(this));
+        ServicesConfig config;
+        config.settingsPath = home->filePath(QStringLiteral("config/settings.ini"));
+        config.databasePath = home->filePath(QStringLiteral("root.db"));
+        config.plugins = &m_plugins;
+        m_root = std::make_unique<Services>(config);
         // User 7 is a member: downloads need membership.
-        UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
+        m_root->user()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
         // No dialog is expected; one that opens anyway is recorded and closed so nothing hangs.
-        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
-            m_dialogs << GetUtil::instance()->dialog(id).value("content").toString();
-            QTimer::singleShot(0, [] { GetUtil::back(); });
+        GetUtil *dialogs = m_root->dialogs();
+        connect(dialogs, &GetUtil::dialogOpened, this, [this, dialogs](int id) {
+            m_dialogs << dialogs->dialog(id).value("content").toString();
+            QTimer::singleShot(0, dialogs, [dialogs] { dialogs->back(); });
         });
-        DownloadService::setStallTimeoutMs(1500);
-        DownloadService::setFileCheckIntervalMs(300);
     }
 
     void init()
@@ -99,6 +116,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_service.reset();
+        m_root.reset();
         m_standin.stop();
     }
 
@@ -122,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QString, ids);
         QFETCH(QString, name);
-        const auto path = DownloadService::getDownloadPath(address, ids, QStringLiteral("42"));
+        const auto path = downloadPath(address, ids, QStringLiteral("42"));
         QVERIFY(path);
         QCOMPARE(*path, folder() + QLatin1Char('/') + name);
     }
@@ -152,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(m_service->downloadsModel()->keyAt(0), QStringLiteral("1003"));
         QVERIFY(leftovers().isEmpty());
         const auto d = record("1003");
-        QVERIFY(QFile::exists(*DownloadService::getDownloadPath(d->path(), d->ids())));
+        QVERIFY(QFile::exists(*downloadPath(d->path(), d->ids())));
         // Already there: asking again changes nothing.
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
         QTest::qWait(100);
@@ -176,7 +194,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1004")));
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1004"), 10000);
         const auto d = record("1004");
-        QVERIFY(QFile::remove(*DownloadService::getDownloadPath(d->path(), d->ids())));
+        QVERIFY(QFile::remove(*downloadPath(d->path(), d->ids())));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf("1004"), int(DownloadState::failed), 5000);
         QVERIFY(!m_service->isDownload("1004"));
         QVERIFY(!QCoro::waitFor(m_service->downloadDetail(QStringLiteral("1004"))));
@@ -185,7 +203,7 @@ private Q_SLOTS:
         // Removing deletes the file and the record.
         QCoro::waitFor(m_service->removeDownload(QStringLiteral("1004")));
         QVERIFY(!record("1004"));
-        QVERIFY(!QFile::exists(*DownloadService::getDownloadPath(d->path(), d->ids())));
+        QVERIFY(!QFile::exists(*downloadPath(d->path(), d->ids())));
     }
 
     void badTransfersEndFailedWithoutLeftovers_data()
@@ -241,7 +259,7 @@ private Q_SLOTS:
         auto *db = &m_db;
         const auto d = record("1008");
         QVERIFY(db->write([&] { return db->setDownloadState(d, int(DownloadState::downloading)); }));
-        const QString path = *DownloadService::getDownloadPath(d->path(), d->ids());
+        const QString path = *downloadPath(d->path(), d->ids());
         QFile::remove(path);
         QFile partial(path + QStringLiteral("temp"));
         QVERIFY(partial.open(QIODevice::WriteOnly));
@@ -262,7 +280,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1009")));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf("1009"), int(DownloadState::downloading), 20000);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
-        BaseApiProvider::cancelAll();
+        m_root->network()->cancelAll();
         QCOMPARE(stateOf("1009"), int(DownloadState::willDownload));
         QTest::qWait(300);
         QCOMPARE(stateOf("1010"), int(DownloadState::willDownload));
@@ -293,7 +311,7 @@ private Q_SLOTS:
         });
         trickle.start(100);
         QTemporaryDir dir;
-        QNetworkAccessManager network;
+        ApiNetwork network(30000);
         QElapsedTimer clock;
         clock.start();
         const auto outcome = QCoro::waitFor(FileDownloader::download(

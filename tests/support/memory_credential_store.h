@@ -8,6 +8,7 @@
 class MemoryCredentialStore : public CredentialStore
 {
 public:
+    using CredentialStore::CredentialStore;
     QHash<QString, QString> values;
     QCoro::Task<CredentialResult> read(QString key) override
     {

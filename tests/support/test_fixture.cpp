@@ -1,11 +1,9 @@
 #include "support/test_fixture.h"
 
-#include "main/app_config.h"
 #include "platform/package_info.h"
-#include "platform/plugin_registry.h"
-#include "util/shared_util.h"
 #include "util/user_util.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -40,26 +38,63 @@ bool TestFixture::setUp(bool withStandin)
         qputenv("VARUNO_PLACEHOLDER_COVER", (m_standin.baseUrl() + QStringLiteral("/content/images/placeholder.png")).toUtf8());
         qputenv("VARUNO_DEFAULT_ARTWORK", (m_standin.baseUrl() + QStringLiteral("/content/images/artwork.png")).toUtf8());
     }
-    AppConfig::instance()->reload();
-    SharedUtil::open(path(QStringLiteral("settings.ini")));
-    if (!PluginRegistry::plugin(QString::fromLatin1(PluginName::packageInfo)))
-        PluginRegistry::registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(qApp));
-    m_credentials = new MemoryCredentialStore;
-    UserUtil::instance()->setCredentialStore(m_credentials);
+    m_plugins.registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(qApp));
+    m_credentials = new MemoryCredentialStore(qApp);
+    m_plugins.registerPlugin(QString::fromLatin1(PluginName::credentialStore), m_credentials);
     return true;
+}
+
+ServicesConfig TestFixture::config() const
+{
+    ServicesConfig config;
+    config.databasePath = databasePath();
+    config.settingsPath = settingsPath();
+    config.plugins = &m_plugins;
+    return config;
 }
 
 std::unique_ptr<Services> TestFixture::services(std::function<AudioPlayer *()> makePlayer) const
 {
-    ServicesConfig config;
-    config.databasePath = databasePath();
-    config.makePlayer = std::move(makePlayer);
-    auto services = std::make_unique<Services>(config);
+    ServicesConfig c = config();
+    c.makePlayer = std::move(makePlayer);
+    return services(std::move(c));
+}
+
+std::unique_ptr<Services> TestFixture::services(ServicesConfig config) const
+{
+    auto services = std::make_unique<Services>(std::move(config));
     services->openDatabase();
     return services;
 }
 
-void TestFixture::signIn(const QString &userId)
+void TestFixture::signIn(Services &services, const QString &userId)
 {
-    UserUtil::instance()->login(userId, QString(), m_standin.login(userId));
+    services.user()->login(userId, QString(), m_standin.login(userId));
+}
+
+TestFixture &programFixture(bool withStandin)
+{
+    static TestFixture *fixture = [withStandin] {
+        auto *made = new TestFixture;
+        if (!made->setUp(withStandin))
+            qFatal("%s", qPrintable(made->error()));
+        return made;
+    }();
+    return *fixture;
+}
+
+Services &programServices(bool withStandin, const std::function<void(ServicesConfig &)> &adjust)
+{
+    static Services *services = nullptr;
+    if (!services) {
+        ServicesConfig config = programFixture(withStandin).config();
+        if (adjust)
+            adjust(config);
+        services = programFixture(withStandin).services(std::move(config)).release();
+        qAddPostRoutine([] {
+            delete services;
+            services = nullptr;
+        });
+    }
+    return *services;
 }
