@@ -12,8 +12,6 @@
 #include <QUrl>
 #include <clocale>
 
-Q_LOGGING_CATEGORY(lcPlayer, "varuno.player")
-
 QString toString(PlayerStatus status)
 {
     switch (status) {
