@@ -1,6 +1,10 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= 2
+# ON makes every compiler warning in our own code an error (.ci/run sets it). Off by default,
+# so a newer compiler's new warnings never stop a developer's build; the value is passed on
+# every configure, so the build folder follows the command line instead of an old cache.
+VARUNO_WERROR ?= OFF
 
 .PHONY: run test deps configure build package package-check bench sanitize fuzz
 
@@ -8,7 +12,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVARUNO_WERROR=$(VARUNO_WERROR) >/dev/null
 
 # Everything: the program, the stand-in, the tests and the benchmarks.
 build: configure

@@ -57,17 +57,34 @@ void typeKeys(const uint8_t *data, size_t size)
         ime::KeyStroke stroke;
         now += b & 0x80 ? 1000 : 50;
         switch (b & 0x7f) {
-        case 0: stroke.key = Qt::Key_Shift; break;
-        case 1: stroke.key = Qt::Key_Shift; stroke.down = false; break;
-        case 2: stroke.key = Qt::Key_Backspace; break;
-        case 3: stroke.key = Qt::Key_Return; break;
-        case 4: stroke.key = Qt::Key_Escape; break;
-        case 5: input.focusChanged(b & 0x80); continue;
+        case 0:
+            stroke.key = Qt::Key_Shift;
+            break;
+        case 1:
+            stroke.key = Qt::Key_Shift;
+            stroke.down = false;
+            break;
+        case 2:
+            stroke.key = Qt::Key_Backspace;
+            break;
+        case 3:
+            stroke.key = Qt::Key_Return;
+            break;
+        case 4:
+            stroke.key = Qt::Key_Escape;
+            break;
+        case 5:
+            input.focusChanged(b & 0x80);
+            continue;
         case 6: // Moves the selection, as a click in the field would.
             field.base = field.value.isEmpty() ? -1 : int(i % (field.value.size() + 1));
             field.extent = field.value.isEmpty() ? -1 : int((i * 7) % (field.value.size() + 1));
             continue;
-        case 7: stroke.key = Qt::Key_A; stroke.text = QStringLiteral("a"); stroke.modifiers = Qt::ControlModifier; break;
+        case 7:
+            stroke.key = Qt::Key_A;
+            stroke.text = QStringLiteral("a");
+            stroke.modifiers = Qt::ControlModifier;
+            break;
         default:
             stroke.text = QString(QChar(b & 0x7f));
             stroke.key = (b & 0x7f) >= 'a' && (b & 0x7f) <= 'z' ? Qt::Key_A + ((b & 0x7f) - 'a') : int(b & 0x7f);

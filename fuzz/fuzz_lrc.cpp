@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(line.timeUs >= -4000000000000000000LL && line.timeUs <= 4000000000000000000LL);
         (void)line.timeMs();
     }
-    const qint64 probes[] = {std::numeric_limits<qint64>::min(), -1, 0, 1500000,
+    const qint64 probes[] = {std::numeric_limits<qint64>::min(),
+                             -1,
+                             0,
+                             1500000,
                              lines.isEmpty() ? 0 : lines.first().timeUs,
                              lines.isEmpty() ? 0 : lines.last().timeUs,
                              std::numeric_limits<qint64>::max()};

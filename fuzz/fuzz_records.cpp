@@ -53,10 +53,9 @@ void songDetail(const QJsonObject &object)
 
 using Decoder = void (*)(const QJsonObject &);
 constexpr Decoder decoders[] = {
-    &decode<SongBo>,       &songDetail,          &decode<AlbumBo>,      &decode<AlbumDetailBo>,
-    &decode<SingerBo>,     &decode<SingerDetailBo>, &userRoundTrip,     &decode<MeAlbumBo>,
-    &decode<HomeModule>,   &decode<ModuleItemBo>, &decode<JumpBo>,      &decode<SearchBo>,
-    &decode<VersionBo>,    &decode<VipRecordBo>,  &decode<LoginTcpBo>,
+    &decode<SongBo>,         &songDetail,       &decode<AlbumBo>,   &decode<AlbumDetailBo>, &decode<SingerBo>,
+    &decode<SingerDetailBo>, &userRoundTrip,    &decode<MeAlbumBo>, &decode<HomeModule>,    &decode<ModuleItemBo>,
+    &decode<JumpBo>,         &decode<SearchBo>, &decode<VersionBo>, &decode<VipRecordBo>,   &decode<LoginTcpBo>,
 };
 constexpr size_t decoderCount = sizeof(decoders) / sizeof(decoders[0]);
 

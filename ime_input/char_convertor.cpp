@@ -29,12 +29,11 @@ const QHash<QString, QString> &memoryWords()
         const QString iyer = fromCodes({0xE27E, 0xE321, 0xE26C, 0xE325});
         const QString iyen = fromCodes({0xE27E, 0xE321, 0xE26C, 0xE2B5});
         return QHash<QString, QString>{
-            {QStringLiteral("yin"), yin}, {QStringLiteral("in"), yin},
-            {QStringLiteral("un"), un}, {QStringLiteral("on"), un},
-            {QStringLiteral("n"), u}, {QStringLiteral("o"), u}, {QStringLiteral("u"), u},
-            {QStringLiteral("gi"), yi}, {QStringLiteral("yi"), yi},
-            {QStringLiteral("iyer"), iyer}, {QStringLiteral("ier"), iyer},
-            {QStringLiteral("ien"), iyen}, {QStringLiteral("iyen"), iyen},
+            {QStringLiteral("yin"), yin},   {QStringLiteral("in"), yin},   {QStringLiteral("un"), un},
+            {QStringLiteral("on"), un},     {QStringLiteral("n"), u},      {QStringLiteral("o"), u},
+            {QStringLiteral("u"), u},       {QStringLiteral("gi"), yi},    {QStringLiteral("yi"), yi},
+            {QStringLiteral("iyer"), iyer}, {QStringLiteral("ier"), iyer}, {QStringLiteral("ien"), iyen},
+            {QStringLiteral("iyen"), iyen},
         };
     }();
     return words;

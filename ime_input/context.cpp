@@ -12,11 +12,7 @@ bool isOneOf(QStringView s, QStringView letters)
 } // namespace
 
 Context::Context(qsizetype index, const QString &word, std::optional<char16_t> previousCode)
-    : index(index)
-    , word(word)
-    , previous(letterAt(index - 1))
-    , next(letterAt(index + 1))
-    , previousCode(previousCode)
+    : index(index), word(word), previous(letterAt(index - 1)), next(letterAt(index + 1)), previousCode(previousCode)
 {
 }
 
@@ -68,10 +64,16 @@ bool Context::isMaleWord() const
     bool male = false;
     for (QChar c : word) {
         switch (c.unicode()) {
-        case u'a': case u'o': case u'A': case u'O':
+        case u'a':
+        case u'o':
+        case u'A':
+        case u'O':
             male = true;
             break;
-        case u'e': case u'u': case u'E': case u'U':
+        case u'e':
+        case u'u':
+        case u'E':
+        case u'U':
             return false;
         default:
             break;

@@ -28,10 +28,22 @@ bool roundN(const Context &c)
     return c.isPreviousRound() || is(c.previous, u'N') || c.previousCode == 0xE2EF;
 }
 
-bool nextBack(const Context &c) { return isAny(c.next, u"aoAO"); }
-bool nextFront(const Context &c) { return isAny(c.next, u"uU"); }
-bool nextRound(const Context &c) { return isAny(c.next, u"ouOU"); }
-bool nextConsonant(const Context &c) { return Context::isConsonant(c.next); }
+bool nextBack(const Context &c)
+{
+    return isAny(c.next, u"aoAO");
+}
+bool nextFront(const Context &c)
+{
+    return isAny(c.next, u"uU");
+}
+bool nextRound(const Context &c)
+{
+    return isAny(c.next, u"ouOU");
+}
+bool nextConsonant(const Context &c)
+{
+    return Context::isConsonant(c.next);
+}
 
 // Consonants that take their pre-separator form before a word-final a or e.
 bool separatedBefore(const Context &c)
@@ -39,8 +51,17 @@ bool separatedBefore(const Context &c)
     if (!c.previousCode)
         return false;
     switch (*c.previousCode) {
-    case 0xE2B6: case 0xE2D6: case 0xE2D7: case 0xE2E9: case 0xE2F3: case 0xE2F9:
-    case 0xE2FF: case 0xE305: case 0xE31C: case 0xE325: case 0xE32B:
+    case 0xE2B6:
+    case 0xE2D6:
+    case 0xE2D7:
+    case 0xE2E9:
+    case 0xE2F3:
+    case 0xE2F9:
+    case 0xE2FF:
+    case 0xE305:
+    case 0xE31C:
+    case 0xE325:
+    case 0xE32B:
         return true;
     default:
         return false;
@@ -61,10 +82,14 @@ bool backVowelUpTo(const Context &c, qsizetype k)
 Codes fixed(const Context &c, char16_t isolate, char16_t initial, char16_t medial, char16_t final)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {isolate};
-    case L::INITIAL: return {initial};
-    case L::MEDIAL: return {medial};
-    case L::FINAL: return {final};
+    case L::ISOLATE:
+        return {isolate};
+    case L::INITIAL:
+        return {initial};
+    case L::MEDIAL:
+        return {medial};
+    case L::FINAL:
+        return {final};
     }
     return {};
 }
@@ -72,9 +97,12 @@ Codes fixed(const Context &c, char16_t isolate, char16_t initial, char16_t media
 Codes convA(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE264};
-    case L::INITIAL: return {0xE266};
-    case L::MEDIAL: return {char16_t(c.isPreviousRound() ? 0xE26D : 0xE26C)};
+    case L::ISOLATE:
+        return {0xE264};
+    case L::INITIAL:
+        return {0xE266};
+    case L::MEDIAL:
+        return {char16_t(c.isPreviousRound() ? 0xE26D : 0xE26C)};
     case L::FINAL:
         if (separatedBefore(c))
             return {0xE26A};
@@ -86,9 +114,12 @@ Codes convA(const Context &c)
 Codes convE(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE270};
-    case L::INITIAL: return {0xE271};
-    case L::MEDIAL: return {char16_t(roundG(c) ? 0xE277 : 0xE276)};
+    case L::ISOLATE:
+        return {0xE270};
+    case L::INITIAL:
+        return {0xE271};
+    case L::MEDIAL:
+        return {char16_t(roundG(c) ? 0xE277 : 0xE276)};
     case L::FINAL:
         if (separatedBefore(c))
             return {0xE274};
@@ -102,8 +133,10 @@ Codes convE(const Context &c)
 Codes convI(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE279, 0xE282};
-    case L::INITIAL: return {0xE27A, 0xE280};
+    case L::ISOLATE:
+        return {0xE279, 0xE282};
+    case L::INITIAL:
+        return {0xE27A, 0xE280};
     case L::MEDIAL:
         if (c.word.endsWith(u"naima"))
             return {0xE27E};
@@ -112,7 +145,8 @@ Codes convI(const Context &c)
         if (is(c.previous, u'u') && !c.needToothU(c.index - 1))
             return {0xE281};
         return {char16_t(c.isPreviousRound() ? 0xE27F : 0xE27E)};
-    case L::FINAL: return {char16_t(c.isPreviousRound() ? 0xE27C : 0xE27B)};
+    case L::FINAL:
+        return {char16_t(c.isPreviousRound() ? 0xE27C : 0xE27B)};
     }
     return {};
 }
@@ -120,9 +154,12 @@ Codes convI(const Context &c)
 Codes convO(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE283};
-    case L::INITIAL: return {0xE284};
-    case L::MEDIAL: return {char16_t(c.isPreviousRound() ? 0xE28A : 0xE289)};
+    case L::ISOLATE:
+        return {0xE283};
+    case L::INITIAL:
+        return {0xE284};
+    case L::MEDIAL:
+        return {char16_t(c.isPreviousRound() ? 0xE28A : 0xE289)};
     case L::FINAL:
         if (c.isPreviousRound())
             return {0xE287};
@@ -151,7 +188,10 @@ Codes convU(const Context &c)
     return {};
 }
 
-Codes convEE(const Context &c) { return fixed(c, 0xE2AD, 0xE2AE, 0xE2B0, 0xE2AF); }
+Codes convEE(const Context &c)
+{
+    return fixed(c, 0xE2AD, 0xE2AE, 0xE2B0, 0xE2AF);
+}
 
 Codes convN(const Context &c)
 {
@@ -164,31 +204,54 @@ Codes convN(const Context &c)
     return {0xE2B7};
 }
 
-Codes convNg(const Context &c) { return fixed(c, 0xE2BC, 0xE2BC, 0xE2BC, 0xE2BB); }
+Codes convNg(const Context &c)
+{
+    return fixed(c, 0xE2BC, 0xE2BC, 0xE2BC, 0xE2BB);
+}
 
 // b, p, f, k and K differ only in their code points: a rounded form before o or u.
-Codes bowed(const Context &c, char16_t isolate, char16_t initialRound, char16_t medial,
-            char16_t medialRound, char16_t final)
+Codes bowed(const Context &c, char16_t isolate, char16_t initialRound, char16_t medial, char16_t medialRound,
+            char16_t final)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {isolate};
-    case L::INITIAL: return {nextRound(c) ? initialRound : isolate};
-    case L::MEDIAL: return {nextRound(c) ? medialRound : medial};
-    case L::FINAL: return {final};
+    case L::ISOLATE:
+        return {isolate};
+    case L::INITIAL:
+        return {nextRound(c) ? initialRound : isolate};
+    case L::MEDIAL:
+        return {nextRound(c) ? medialRound : medial};
+    case L::FINAL:
+        return {final};
     }
     return {};
 }
 
-Codes convB(const Context &c) { return bowed(c, 0xE2C1, 0xE2C2, 0xE2C5, 0xE2C6, 0xE2C3); }
-Codes convP(const Context &c) { return bowed(c, 0xE2C8, 0xE2C9, 0xE2CB, 0xE2CC, 0xE2CA); }
-Codes convF(const Context &c) { return bowed(c, 0xE32D, 0xE32E, 0xE330, 0xE331, 0xE32F); }
-Codes convK(const Context &c) { return bowed(c, 0xE333, 0xE334, 0xE336, 0xE337, 0xE335); }
-Codes convKK(const Context &c) { return bowed(c, 0xE339, 0xE33A, 0xE33C, 0xE33D, 0xE33B); }
+Codes convB(const Context &c)
+{
+    return bowed(c, 0xE2C1, 0xE2C2, 0xE2C5, 0xE2C6, 0xE2C3);
+}
+Codes convP(const Context &c)
+{
+    return bowed(c, 0xE2C8, 0xE2C9, 0xE2CB, 0xE2CC, 0xE2CA);
+}
+Codes convF(const Context &c)
+{
+    return bowed(c, 0xE32D, 0xE32E, 0xE330, 0xE331, 0xE32F);
+}
+Codes convK(const Context &c)
+{
+    return bowed(c, 0xE333, 0xE334, 0xE336, 0xE337, 0xE335);
+}
+Codes convKK(const Context &c)
+{
+    return bowed(c, 0xE339, 0xE33A, 0xE33C, 0xE33D, 0xE33B);
+}
 
 Codes convH(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE2D2};
+    case L::ISOLATE:
+        return {0xE2D2};
     case L::INITIAL:
         if (nextBack(c))
             return {0xE2CE};
@@ -197,7 +260,8 @@ Codes convH(const Context &c)
         if (nextBack(c))
             return {0xE2D8};
         return {char16_t(nextFront(c) ? 0xE2DD : 0xE2DA)};
-    case L::FINAL: return {0xE2D6};
+    case L::FINAL:
+        return {0xE2D6};
     }
     return {};
 }
@@ -205,7 +269,8 @@ Codes convH(const Context &c)
 Codes convG(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE2E4};
+    case L::ISOLATE:
+        return {0xE2E4};
     case L::INITIAL:
         if (nextBack(c))
             return {0xE2E1};
@@ -251,8 +316,14 @@ Codes convL(const Context &c)
     return codes;
 }
 
-Codes convS(const Context &c) { return fixed(c, 0xE2FE, 0xE2FD, 0xE301, 0xE2FF); }
-Codes convX(const Context &c) { return fixed(c, 0xE304, 0xE303, 0xE306, 0xE305); }
+Codes convS(const Context &c)
+{
+    return fixed(c, 0xE2FE, 0xE2FD, 0xE301, 0xE2FF);
+}
+Codes convX(const Context &c)
+{
+    return fixed(c, 0xE304, 0xE303, 0xE306, 0xE305);
+}
 
 Codes convT(const Context &c)
 {
@@ -264,16 +335,26 @@ Codes convT(const Context &c)
 Codes convD(const Context &c)
 {
     switch (c.location()) {
-    case L::ISOLATE: return {0xE310};
-    case L::INITIAL: return {0xE30E, 0xE310};
-    case L::MEDIAL: return {char16_t(nextConsonant(c) ? 0xE314 : 0xE313)};
-    case L::FINAL: return {0xE311, 0xE312};
+    case L::ISOLATE:
+        return {0xE310};
+    case L::INITIAL:
+        return {0xE30E, 0xE310};
+    case L::MEDIAL:
+        return {char16_t(nextConsonant(c) ? 0xE314 : 0xE313)};
+    case L::FINAL:
+        return {0xE311, 0xE312};
     }
     return {};
 }
 
-Codes convQ(const Context &c) { return fixed(c, 0xE315, 0xE315, 0xE317, 0xE316); }
-Codes convJ(const Context &c) { return fixed(c, 0xE318, 0xE319, 0xE31D, 0xE31B); }
+Codes convQ(const Context &c)
+{
+    return fixed(c, 0xE315, 0xE315, 0xE317, 0xE316);
+}
+Codes convJ(const Context &c)
+{
+    return fixed(c, 0xE318, 0xE319, 0xE31D, 0xE31B);
+}
 
 // Medial y, r and w may also take the form written before a separated final vowel.
 Codes withSeparated(const Context &c, Codes codes, char16_t separated, bool separatedFirst)
@@ -308,10 +389,22 @@ Codes convW(const Context &c)
     return fixed(c, 0xE329, 0xE329, 0, 0xE32A);
 }
 
-Codes convC(const Context &c) { return fixed(c, 0xE33F, 0xE33F, 0xE341, 0xE340); }
-Codes convZ(const Context &c) { return fixed(c, 0xE342, 0xE342, 0xE344, 0xE343); }
-Codes convHH(const Context &c) { return fixed(c, 0xE345, 0xE345, 0xE347, 0xE346); }
-Codes convRR(const Context &c) { return fixed(c, 0xE348, 0xE348, 0xE349, 0xE34A); }
+Codes convC(const Context &c)
+{
+    return fixed(c, 0xE33F, 0xE33F, 0xE341, 0xE340);
+}
+Codes convZ(const Context &c)
+{
+    return fixed(c, 0xE342, 0xE342, 0xE344, 0xE343);
+}
+Codes convHH(const Context &c)
+{
+    return fixed(c, 0xE345, 0xE345, 0xE347, 0xE346);
+}
+Codes convRR(const Context &c)
+{
+    return fixed(c, 0xE348, 0xE348, 0xE349, 0xE34A);
+}
 
 Codes convLL(const Context &c)
 {
@@ -320,8 +413,14 @@ Codes convLL(const Context &c)
     return {0xE34B};
 }
 
-Codes convZZ(const Context &c) { return fixed(c, 0xE34E, 0xE34E, 0xE34E, 0xE34E); }
-Codes convCC(const Context &c) { return fixed(c, 0xE34F, 0xE34F, 0xE34F, 0xE34F); }
+Codes convZZ(const Context &c)
+{
+    return fixed(c, 0xE34E, 0xE34E, 0xE34E, 0xE34E);
+}
+Codes convCC(const Context &c)
+{
+    return fixed(c, 0xE34F, 0xE34F, 0xE34F, 0xE34F);
+}
 
 Codes convUpperA(const Context &c)
 {
@@ -349,17 +448,17 @@ Codes convUpperU(const Context &c)
 QList<std::pair<QChar, Converter>> buildConverters()
 {
     QList<std::pair<QChar, Converter>> list{
-        {u'a', convA}, {u'e', convE}, {u'i', convI}, {u'o', convO}, {u'u', convU},
-        {u'E', convEE}, {u'n', convN}, {u'N', convNg}, {u'b', convB}, {u'p', convP},
-        {u'h', convH}, {u'g', convG}, {u'm', convM}, {u'l', convL}, {u's', convS},
-        {u'x', convX}, {u't', convT}, {u'd', convD}, {u'q', convQ}, {u'j', convJ},
-        {u'y', convY}, {u'r', convR}, {u'w', convW}, {u'f', convF}, {u'k', convK},
-        {u'K', convKK}, {u'c', convC}, {u'z', convZ}, {u'H', convHH}, {u'R', convRR},
-        {u'L', convLL}, {u'Z', convZZ}, {u'C', convCC},
+        {u'a', convA},  {u'e', convE},  {u'i', convI},  {u'o', convO},  {u'u', convU},  {u'E', convEE}, {u'n', convN},
+        {u'N', convNg}, {u'b', convB},  {u'p', convP},  {u'h', convH},  {u'g', convG},  {u'm', convM},  {u'l', convL},
+        {u's', convS},  {u'x', convX},  {u't', convT},  {u'd', convD},  {u'q', convQ},  {u'j', convJ},  {u'y', convY},
+        {u'r', convR},  {u'w', convW},  {u'f', convF},  {u'k', convK},  {u'K', convKK}, {u'c', convC},  {u'z', convZ},
+        {u'H', convHH}, {u'R', convRR}, {u'L', convLL}, {u'Z', convZZ}, {u'C', convCC},
     };
     // The vowel variants are kept apart as the uncommon letters and join the table last.
     const std::pair<QChar, Converter> uncommonChars[] = {
-        {u'A', convUpperA}, {u'O', convUpperO}, {u'U', convUpperU},
+        {u'A', convUpperA},
+        {u'O', convUpperO},
+        {u'U', convUpperU},
     };
     for (const auto &entry : uncommonChars)
         list.append(entry);

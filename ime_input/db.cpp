@@ -27,23 +27,19 @@ const QStringView tableNames = u"aei\u028Aunbphgmlsxtdqjyrwfkzc";
 //
 // Walks the rows from the most used down and stops at the seventh match: quick when many
 // rows match, as for a one-letter key, which matches its whole table.
-const char *byCountSql =
-    "SELECT word FROM \"%1\" WHERE +latin LIKE :pattern ESCAPE '\\' "
-    "ORDER BY count DESC, latin, word LIMIT 7";
+const char *byCountSql = "SELECT word FROM \"%1\" WHERE +latin LIKE :pattern ESCAPE '\\' "
+                         "ORDER BY count DESC, latin, word LIMIT 7";
 // Sorts the rows of the prefix: quick when few rows match. The range lets the NOCASE index
 // on latin find them; LIKE (kept off the index, so a new key needs no new plan) keeps the
 // exact meaning.
-const char *byPrefixSql =
-    "SELECT word FROM \"%1\" WHERE latin >= :low COLLATE NOCASE "
-    "AND latin < :high COLLATE NOCASE AND +latin LIKE :pattern ESCAPE '\\' "
-    "ORDER BY count DESC, latin, word LIMIT 7";
+const char *byPrefixSql = "SELECT word FROM \"%1\" WHERE latin >= :low COLLATE NOCASE "
+                          "AND latin < :high COLLATE NOCASE AND +latin LIKE :pattern ESCAPE '\\' "
+                          "ORDER BY count DESC, latin, word LIMIT 7";
 // Counts the prefix's rows, up to the point where walking by count becomes the cheaper plan.
-const char *prefixSizeSql =
-    "SELECT count(*) FROM (SELECT 1 FROM \"%1\" WHERE latin >= :low COLLATE NOCASE "
-    "AND latin < :high COLLATE NOCASE LIMIT :cap)";
+const char *prefixSizeSql = "SELECT count(*) FROM (SELECT 1 FROM \"%1\" WHERE latin >= :low COLLATE NOCASE "
+                            "AND latin < :high COLLATE NOCASE LIMIT :cap)";
 constexpr int broadPrefix = 128;
-const char *relationSql =
-    "SELECT relations FROM \"%1\" WHERE shape = :shape ORDER BY count DESC, latin, word LIMIT 1";
+const char *relationSql = "SELECT relations FROM \"%1\" WHERE shape = :shape ORDER BY count DESC, latin, word LIMIT 1";
 
 QString likePrefix(const QString &key)
 {
@@ -66,8 +62,7 @@ QString nextConnectionName()
 
 } // namespace
 
-Db::Db()
-    : m_connectionName(nextConnectionName())
+Db::Db() : m_connectionName(nextConnectionName())
 {
 }
 
@@ -80,9 +75,8 @@ void Db::init(const QString &documentsDir, const QString &assetPath)
 {
     if (m_open)
         return;
-    const QString dir = documentsDir.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : documentsDir;
+    const QString dir = documentsDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                               : documentsDir;
     const QString asset = assetPath.isEmpty() ? defaultAssetPath() : assetPath;
     const QString path = QDir(dir).filePath(QStringLiteral("ime.db"));
 
@@ -97,8 +91,7 @@ void Db::init(const QString &documentsDir, const QString &assetPath)
         // Written under a temporary name first: a half-written file would otherwise be
         // kept for good, since an existing copy is never replaced.
         QSaveFile target(path);
-        if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0
-            || !target.commit()) {
+        if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit()) {
             qCWarning(lcImeDb) << "cannot copy the dictionary to" << path;
             return;
         }
@@ -111,8 +104,8 @@ void Db::init(const QString &documentsDir, const QString &assetPath)
     close();
     QFile source(asset);
     QSaveFile target(path);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
-        || target.write(source.readAll()) < 0 || !target.commit()) {
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0
+        || !target.commit()) {
         qCWarning(lcImeDb) << "cannot replace the dictionary copy" << path;
         return;
     }
@@ -288,12 +281,11 @@ QString Db::latinForCode(char16_t code)
     };
     // Upper bounds of consecutive ranges, tested from the lowest.
     static constexpr Range ranges[] = {
-        {0xE26F, u'a'}, {0xE278, u'e'}, {0xE282, u'i'}, {0xE292, roundVowel}, {0xE2AC, u'u'},
-        {0xE2B0, u'e'}, {0xE2C0, u'n'}, {0xE2C7, u'b'}, {0xE2CD, u'p'}, {0xE2E0, u'h'},
-        {0xE2F0, u'g'}, {0xE2F6, u'm'}, {0xE2FC, u'l'}, {0xE302, u's'}, {0xE307, u'x'},
-        {0xE30D, u't'}, {0xE314, u'd'}, {0xE317, u'q'}, {0xE31D, u'j'}, {0xE321, u'y'},
-        {0xE328, u'r'}, {0xE32C, u'w'}, {0xE332, u'f'}, {0xE33E, u'k'}, {0xE341, u'c'},
-        {0xE344, u'z'}, {0xE347, u'h'}, {0xE34A, u'z'}, {0xE34D, u'l'}, {0xE34E, u'z'},
+        {0xE26F, u'a'}, {0xE278, u'e'}, {0xE282, u'i'}, {0xE292, roundVowel}, {0xE2AC, u'u'}, {0xE2B0, u'e'},
+        {0xE2C0, u'n'}, {0xE2C7, u'b'}, {0xE2CD, u'p'}, {0xE2E0, u'h'},       {0xE2F0, u'g'}, {0xE2F6, u'm'},
+        {0xE2FC, u'l'}, {0xE302, u's'}, {0xE307, u'x'}, {0xE30D, u't'},       {0xE314, u'd'}, {0xE317, u'q'},
+        {0xE31D, u'j'}, {0xE321, u'y'}, {0xE328, u'r'}, {0xE32C, u'w'},       {0xE332, u'f'}, {0xE33E, u'k'},
+        {0xE341, u'c'}, {0xE344, u'z'}, {0xE347, u'h'}, {0xE34A, u'z'},       {0xE34D, u'l'}, {0xE34E, u'z'},
     };
     for (const Range &range : ranges) {
         if (code <= range.last)
@@ -311,8 +303,8 @@ QString Db::defaultAssetPath()
 {
     if (QCoreApplication::instance()) {
         const QDir exeDir(QCoreApplication::applicationDirPath());
-        for (const QString &relative : {QStringLiteral("../share/varuno/ime.sqlite"),
-                                        QStringLiteral("assets/ime.sqlite")}) {
+        for (const QString &relative :
+             {QStringLiteral("../share/varuno/ime.sqlite"), QStringLiteral("assets/ime.sqlite")}) {
             const QString candidate = exeDir.filePath(relative);
             if (QFileInfo::exists(candidate))
                 return QDir::cleanPath(candidate);

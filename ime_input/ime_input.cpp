@@ -108,8 +108,7 @@ bool ImeInput::handleKey(const KeyStroke &stroke)
         return true;
     }
 
-    constexpr Qt::KeyboardModifiers commandModifiers =
-        Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+    constexpr Qt::KeyboardModifiers commandModifiers = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
     if (isAsciiLetter(first) && !(stroke.modifiers & commandModifiers)) {
         m_latinBuffer.append(first == u'v' || first == u'V' ? QChar(u'o') : first);
         m_candidates = m_suggester.suggestion(m_latinBuffer);
@@ -161,8 +160,7 @@ bool ImeInput::handleKey(const KeyStroke &stroke)
         return true;
     }
 
-    if (!m_latinBuffer.isEmpty() && stroke.down
-        && (stroke.key == Qt::Key_Return || stroke.key == Qt::Key_Enter)) {
+    if (!m_latinBuffer.isEmpty() && stroke.down && (stroke.key == Qt::Key_Return || stroke.key == Qt::Key_Enter)) {
         insertText(m_latinBuffer);
         clearComposition();
         return true;
@@ -225,8 +223,7 @@ QStringList ImeInput::pageLabels() const
     return labels;
 }
 
-QPointF ImeInput::candidateBoxPosition(const QRectF &selection, const QSizeF &window,
-                                       qreal lineWidth, int countOnPage)
+QPointF ImeInput::candidateBoxPosition(const QRectF &selection, const QSizeF &window, qreal lineWidth, int countOnPage)
 {
     const qreal boxWidth = candidateCellWidth * countOnPage;
     qreal left = selection.right();
@@ -240,8 +237,7 @@ QPointF ImeInput::candidateBoxPosition(const QRectF &selection, const QSizeF &wi
 
 QString ImeInput::hintText()
 {
-    static const QString text = fromListing(hintListing[0]) + QStringLiteral("\n\n")
-                                + fromListing(hintListing[1]);
+    static const QString text = fromListing(hintListing[0]) + QStringLiteral("\n\n") + fromListing(hintListing[1]);
     return text;
 }
 

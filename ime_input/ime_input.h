@@ -78,8 +78,8 @@ public:
 
     // Top-left corner of the candidate box in window coordinates. selection: the rectangle
     // between the selection's end points; lineWidth: the thickness of a text column.
-    static QPointF candidateBoxPosition(const QRectF &selection, const QSizeF &window,
-                                        qreal lineWidth, int countOnPage);
+    static QPointF candidateBoxPosition(const QRectF &selection, const QSizeF &window, qreal lineWidth,
+                                        int countOnPage);
     // How Shift switches Mongolian input off and on, in Menksoft code points.
     static QString hintText();
 

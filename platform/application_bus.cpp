@@ -20,8 +20,7 @@ QVariantMap startupData()
 }
 }
 
-ApplicationBus::ApplicationBus(const QString &applicationId, QObject *parent)
-    : QObject(parent), m_id(applicationId)
+ApplicationBus::ApplicationBus(const QString &applicationId, QObject *parent) : QObject(parent), m_id(applicationId)
 {
 }
 
@@ -46,8 +45,7 @@ ApplicationBus::Claim ApplicationBus::claim()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        qCWarning(lcBus) << "no session bus; running without single-instance hand-over:"
-                         << bus.lastError().message();
+        qCWarning(lcBus) << "no session bus; running without single-instance hand-over:" << bus.lastError().message();
         return Claim::noBus;
     }
     // The interface is there before the name, so a call that follows the name finds it.

@@ -18,7 +18,9 @@ const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 }
 
-MprisMediaSession::MprisMediaSession(QObject *parent) : QObject(parent) {}
+MprisMediaSession::MprisMediaSession(QObject *parent) : QObject(parent)
+{
+}
 
 MprisMediaSession::~MprisMediaSession()
 {
@@ -81,21 +83,21 @@ QString MprisMediaSession::start(MediaSessionHandler *handler)
     m_serviceName = name;
 
     connect(handler, &MediaSessionHandler::mediaItemChanged, this, [this, player] {
-        emitChanged(playerInterface, {{QStringLiteral("Metadata"), player->metadata()},
-                                      {QStringLiteral("CanPlay"), player->canPlay()},
-                                      {QStringLiteral("CanPause"), player->canPause()},
-                                      {QStringLiteral("CanSeek"), player->canSeek()}});
+        emitChanged(playerInterface,
+                    {{QStringLiteral("Metadata"), player->metadata()},
+                     {QStringLiteral("CanPlay"), player->canPlay()},
+                     {QStringLiteral("CanPause"), player->canPause()},
+                     {QStringLiteral("CanSeek"), player->canSeek()}});
     });
     connect(handler, &MediaSessionHandler::queueChanged, this, [this, player] {
-        emitChanged(playerInterface, {{QStringLiteral("CanGoNext"), player->canGoNext()},
-                                      {QStringLiteral("CanGoPrevious"), player->canGoPrevious()}});
+        emitChanged(playerInterface,
+                    {{QStringLiteral("CanGoNext"), player->canGoNext()},
+                     {QStringLiteral("CanGoPrevious"), player->canGoPrevious()}});
     });
     connect(handler, &MediaSessionHandler::playbackStateChanged, this, [this, player] {
         emitChanged(playerInterface, {{QStringLiteral("PlaybackStatus"), player->playbackStatus()}});
     });
-    connect(handler, &MediaSessionHandler::seeked, player, [player](qint64 ms) {
-        Q_EMIT player->Seeked(ms * 1000);
-    });
+    connect(handler, &MediaSessionHandler::seeked, player, [player](qint64 ms) { Q_EMIT player->Seeked(ms * 1000); });
     return name;
 }
 

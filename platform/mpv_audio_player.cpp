@@ -12,15 +12,17 @@
 #include <QUrl>
 #include <clocale>
 
-Q_LOGGING_CATEGORY(lcPlayer, "varuno.player")
-
 QString toString(PlayerStatus status)
 {
     switch (status) {
-    case PlayerStatus::stopped: return QStringLiteral("PlayerStatus.stopped");
-    case PlayerStatus::playing: return QStringLiteral("PlayerStatus.playing");
-    case PlayerStatus::paused: return QStringLiteral("PlayerStatus.paused");
-    case PlayerStatus::completed: return QStringLiteral("PlayerStatus.completed");
+    case PlayerStatus::stopped:
+        return QStringLiteral("PlayerStatus.stopped");
+    case PlayerStatus::playing:
+        return QStringLiteral("PlayerStatus.playing");
+    case PlayerStatus::paused:
+        return QStringLiteral("PlayerStatus.paused");
+    case PlayerStatus::completed:
+        return QStringLiteral("PlayerStatus.completed");
     }
     return {};
 }
@@ -55,12 +57,20 @@ mpv_handle *MpvAudioPlayer::createHandle(const QByteArray &audioOutput)
         qCCritical(lcPlayer) << "the audio player could not be created";
         return nullptr;
     }
-    for (const auto &[name, value] : {std::pair{"vid", "no"}, {"video", "no"}, {"ytdl", "no"}, {"load-scripts", "no"},
+    for (const auto &[name, value] : {std::pair{"vid", "no"},
+                                      {"video", "no"},
+                                      {"ytdl", "no"},
+                                      {"load-scripts", "no"},
                                       // The built-in scripts and profiles are not covered by load-scripts;
                                       // each starts a scripting thread of its own.
-                                      {"load-stats-overlay", "no"}, {"load-osd-console", "no"},
-                                      {"load-auto-profiles", "no"}, {"osc", "no"},
-                                      {"config", "no"}, {"terminal", "no"}, {"idle", "yes"}, {"keep-open", "yes"},
+                                      {"load-stats-overlay", "no"},
+                                      {"load-osd-console", "no"},
+                                      {"load-auto-profiles", "no"},
+                                      {"osc", "no"},
+                                      {"config", "no"},
+                                      {"terminal", "no"},
+                                      {"idle", "yes"},
+                                      {"keep-open", "yes"},
                                       {"network-timeout", "10"}})
         api->setOptionString(mpv, name, value);
     if (!audioOutput.isEmpty() && audioOutput != "auto")

@@ -5,7 +5,7 @@
 #include <future>
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcMpvLibrary, "varuno.player")
+Q_LOGGING_CATEGORY(lcPlayer, "varuno.player")
 
 namespace {
 const MpvApi *load()
@@ -22,14 +22,14 @@ const MpvApi *load()
             break;
     }
     if (!library.isLoaded()) {
-        qCCritical(lcMpvLibrary) << "libmpv could not be loaded:" << library.errorString();
+        qCCritical(lcPlayer) << "libmpv could not be loaded:" << library.errorString();
         return nullptr;
     }
     bool complete = true;
     auto resolve = [&](auto &slot, const char *symbol) {
         slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(library.resolve(symbol));
         if (!slot) {
-            qCCritical(lcMpvLibrary) << "libmpv lacks" << symbol;
+            qCCritical(lcPlayer) << "libmpv lacks" << symbol;
             complete = false;
         }
     };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <mpv/client.h>
+
+// "varuno.player": the library and the player that uses it log as one.
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 
 // libmpv's functions, loaded when first needed instead of by the loader at process start: the
 // library brings the whole media stack (tens of MB and over a hundred milliseconds).

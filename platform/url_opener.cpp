@@ -1,6 +1,5 @@
 #include "platform/url_opener.h"
 
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +11,7 @@ bool UrlOpener::isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+        && !url.host().isEmpty();
 }
 
 bool UrlOpener::openWebPage(const QUrl &url)

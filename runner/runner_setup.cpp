@@ -53,7 +53,7 @@ QStringList registerPlugins(PluginRegistry &plugins, QQuickView *window)
     plugins.registerPlugin(QString::fromLatin1(PluginName::sqlite), new SqlitePlugin(owner));
     plugins.registerPlugin(QString::fromLatin1(PluginName::urlOpener), new UrlOpener(owner));
     plugins.registerPlugin(QString::fromLatin1(PluginName::credentialStore),
-                                   new KeychainCredentialStore(QStringLiteral(VARUNO_BUNDLE_ID), owner));
+                           new KeychainCredentialStore(QStringLiteral(VARUNO_BUNDLE_ID), owner));
     return plugins.names();
 }
 

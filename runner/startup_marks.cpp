@@ -50,17 +50,23 @@ void install(QQuickWindow *window)
     // items on the window's thread.
     static std::atomic<int> frames{0};
     static std::atomic<bool> homeReady{false}, homeMarked{false};
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
         if (frames++ == 0)
             mark("firstFrame");
         if (homeReady && !homeMarked.exchange(true))
             mark("home");
-    }, Qt::DirectConnection);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window] {
         if (!homeReady && homeShown(window->contentItem())) {
             homeReady = true;
             window->update();
         }
-    }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 }

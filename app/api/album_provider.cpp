@@ -7,9 +7,9 @@
 
 bool AlbumProvider::needForceLogin(const QString &path) const
 {
-    static const QStringList paths{QStringLiteral("/Palbum/addAlbum"),        QStringLiteral("/Palbum/removeLikeAlbum"),
-                                   QStringLiteral("/Palbum/addmusic"),        QStringLiteral("/Palbum/deleteAlbumMusic"),
-                                   QStringLiteral("/PAlbum/getUserAlbum"),    QStringLiteral("/Palbum/getAlbumList")};
+    static const QStringList paths{QStringLiteral("/Palbum/addAlbum"),     QStringLiteral("/Palbum/removeLikeAlbum"),
+                                   QStringLiteral("/Palbum/addmusic"),     QStringLiteral("/Palbum/deleteAlbumMusic"),
+                                   QStringLiteral("/PAlbum/getUserAlbum"), QStringLiteral("/Palbum/getAlbumList")};
     return paths.contains(path, Qt::CaseSensitive);
 }
 

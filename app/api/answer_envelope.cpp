@@ -1,6 +1,6 @@
 #include "api/answer_envelope.h"
 
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -2,13 +2,13 @@
 
 #include "api/answer_envelope.h"
 #include "api/api_network.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "util/get_util.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "util/toast_util.h"
 #include "platform/url_opener.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QCoroNetworkReply>
 #include <QLoggingCategory>
@@ -23,8 +23,7 @@
 
 Q_LOGGING_CATEGORY(lcApi, "varuno.api")
 
-BaseApiProvider::BaseApiProvider(const ApiContext *context, QObject *parent)
-    : QObject(parent), m_context(context)
+BaseApiProvider::BaseApiProvider(const ApiContext *context, QObject *parent) : QObject(parent), m_context(context)
 {
 }
 
@@ -114,8 +113,8 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, url, &refusedBecause](const QUrl &to) {
         const QUrl target = url.resolved(to);
         const bool sameOrigin = target.scheme() == url.scheme() && target.host() == url.host()
-                                && target.port(url.scheme() == QLatin1String("https") ? 443 : 80)
-                                       == url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+            && target.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+                == url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
         if (sameOrigin) {
             Q_EMIT reply->redirectAllowed();
             return;

@@ -102,7 +102,8 @@ public:
 
     // The member "list" read element by element; elements the converter refuses are left out.
     template<typename T>
-    static QList<T> parseList(const QJsonObject &json, const std::function<std::optional<T>(const QJsonValue &)> &converter)
+    static QList<T> parseList(const QJsonObject &json,
+                              const std::function<std::optional<T>(const QJsonValue &)> &converter)
     {
         QList<T> out;
         for (const QJsonValue &v : json.value(QStringLiteral("list")).toArray()) {

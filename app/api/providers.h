@@ -13,8 +13,8 @@ class ApiProviders
 {
 public:
     explicit ApiProviders(const ApiContext *context)
-        : m_album(context), m_home(context), m_search(context), m_singer(context), m_song(context),
-          m_user(context), m_version(context)
+        : m_album(context), m_home(context), m_search(context), m_singer(context), m_song(context), m_user(context),
+          m_version(context)
     {
         for (BaseApiProvider *p : std::initializer_list<BaseApiProvider *>{&m_album, &m_home, &m_search, &m_singer,
                                                                            &m_song, &m_user, &m_version})

@@ -5,12 +5,18 @@
 QString toString(HomeModuleType type)
 {
     switch (type) {
-    case HomeModuleType::banner: return QStringLiteral("HomeModuleType.banner");
-    case HomeModuleType::singer: return QStringLiteral("HomeModuleType.singer");
-    case HomeModuleType::album: return QStringLiteral("HomeModuleType.album");
-    case HomeModuleType::song: return QStringLiteral("HomeModuleType.song");
-    case HomeModuleType::certificate: return QStringLiteral("HomeModuleType.certificate");
-    case HomeModuleType::unknown: return QStringLiteral("HomeModuleType.unknown");
+    case HomeModuleType::banner:
+        return QStringLiteral("HomeModuleType.banner");
+    case HomeModuleType::singer:
+        return QStringLiteral("HomeModuleType.singer");
+    case HomeModuleType::album:
+        return QStringLiteral("HomeModuleType.album");
+    case HomeModuleType::song:
+        return QStringLiteral("HomeModuleType.song");
+    case HomeModuleType::certificate:
+        return QStringLiteral("HomeModuleType.certificate");
+    case HomeModuleType::unknown:
+        return QStringLiteral("HomeModuleType.unknown");
     }
     return {};
 }

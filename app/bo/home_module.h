@@ -13,10 +13,21 @@ class HomeModuleTypeEnum : public QObject
     QML_UNCREATABLE("an enumeration")
 public:
     // The kinds of home blocks with their JSON values (numbers, and the text "unknown").
-    enum Value { banner, singer, album, song, certificate, unknown,
-                 // QML reads only capitalised names.
-                 Banner = banner, Singer = singer, Album = album, Song = song, Certificate = certificate,
-                 Unknown = unknown };
+    enum Value {
+        banner,
+        singer,
+        album,
+        song,
+        certificate,
+        unknown,
+        // QML reads only capitalised names.
+        Banner = banner,
+        Singer = singer,
+        Album = album,
+        Song = song,
+        Certificate = certificate,
+        Unknown = unknown
+    };
     Q_ENUM(Value)
 };
 using HomeModuleType = HomeModuleTypeEnum::Value;

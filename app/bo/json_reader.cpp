@@ -23,8 +23,8 @@ void JsonReader::missing(const char *key)
 
 void JsonReader::wrongKind(const char *key, const char *expected)
 {
-    fail(QStringLiteral("%1: field \"%2\" must be %3").arg(QLatin1String(m_record), QLatin1String(key),
-                                                            QLatin1String(expected)));
+    fail(QStringLiteral("%1: field \"%2\" must be %3")
+             .arg(QLatin1String(m_record), QLatin1String(key), QLatin1String(expected)));
 }
 
 QString JsonReader::text(const char *key)
@@ -130,5 +130,6 @@ QString JsonReader::textOf(const QJsonValue &value)
 
 void JsonReader::dropped(const char *key, const QString &why) const
 {
-    qCWarning(lcRecords).noquote() << QStringLiteral("%1.%2: an entry left out: %3").arg(QLatin1String(m_record), QLatin1String(key), why);
+    qCWarning(lcRecords).noquote()
+        << QStringLiteral("%1.%2: an entry left out: %3").arg(QLatin1String(m_record), QLatin1String(key), why);
 }

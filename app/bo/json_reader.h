@@ -72,7 +72,8 @@ public:
         if (!array)
             return out;
         for (const QJsonValue &e : *array) {
-            Result<T> item = e.isObject() ? T::fromJson(e.toObject()) : Result<T>::fail(QStringLiteral("not an object"));
+            Result<T> item = e.isObject() ? T::fromJson(e.toObject())
+                                          : Result<T>::fail(QStringLiteral("not an object"));
             if (item.isOk())
                 out << item.value();
             else

@@ -70,7 +70,8 @@ Result<SongDetailBo> SongDetailBo::fromJson(const QJsonObject &json)
 
 QString SongDetailBo::toString() const
 {
-    return QStringLiteral("SongDetailBo{id: %1, name: %2, path: %3}").arg(id, name, path.value_or(QStringLiteral("null")));
+    return QStringLiteral("SongDetailBo{id: %1, name: %2, path: %3}")
+        .arg(id, name, path.value_or(QStringLiteral("null")));
 }
 
 PlayingDo SongBo::toPlayingDo() const
@@ -82,6 +83,6 @@ Result<DownloadDo> SongDetailBo::toDownload() const
 {
     if (!path || !photos)
         return Result<DownloadDo>::fail(QStringLiteral("song %1 has no audio address or no cover").arg(id));
-    return Result<DownloadDo>::ok(DownloadDo(id, ids ? idsText() : QString(), name, sn, *path, *photos, 0,
-                                             QDateTime::currentDateTime(), lrc));
+    return Result<DownloadDo>::ok(
+        DownloadDo(id, ids ? idsText() : QString(), name, sn, *path, *photos, 0, QDateTime::currentDateTime(), lrc));
 }

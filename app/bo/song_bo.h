@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class PlayingDo;
@@ -15,6 +16,7 @@ class DownloadDo;
 class SongBo
 {
     Q_GADGET
+    QML_VALUE_TYPE(song)
     Q_PROPERTY(QString id MEMBER id)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QString sn MEMBER sn)
@@ -45,6 +47,7 @@ public:
 class SongDetailBo : public SongBo
 {
     Q_GADGET
+    QML_VALUE_TYPE(songDetail)
     Q_PROPERTY(QString pathText READ pathText)
     Q_PROPERTY(QString lrcText READ lrcText)
 public:

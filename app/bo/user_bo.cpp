@@ -21,8 +21,8 @@ Result<UserBo> UserBo::fromJson(const QJsonObject &json)
 
 QStringList UserBo::jsonKeys()
 {
-    return {QStringLiteral("id"),       QStringLiteral("name"),       QStringLiteral("photos"),
-            QStringLiteral("sex"),      QStringLiteral("vip"),        QStringLiteral("homedown"),
+    return {QStringLiteral("id"),         QStringLiteral("name"),     QStringLiteral("photos"),
+            QStringLiteral("sex"),        QStringLiteral("vip"),      QStringLiteral("homedown"),
             QStringLiteral("membertime"), QStringLiteral("songcount")};
 }
 

@@ -63,18 +63,21 @@ Item {
         }
     }
 
-    property var open: ({})
+    // The dialogs on screen by id.
+    property var shown: ({})
     Connections {
         target: GetUtil
         function onDialogOpened(id) {
             const d = dialogComponent.createObject(host, { dialogId: id })
-            host.open[id] = d
+            host.shown[id] = d
+            // qmllint disable type
             d.open()
+            // qmllint enable type
         }
         function onDialogClosed(id) {
-            const d = host.open[id]
+            const d = host.shown[id]
             if (d) {
-                delete host.open[id]
+                delete host.shown[id]
                 d.close()
                 d.destroy()
             }

@@ -22,6 +22,8 @@ Popup {
         border.color: Theme.divider
     }
 
+    // Named parts inside: made at once rather than deferred, which these small boxes can afford.
+    // qmllint disable deferred-property-id
     contentItem: Column {
         id: column
         spacing: 2

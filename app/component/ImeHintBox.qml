@@ -29,6 +29,8 @@ Popup {
         border.color: Theme.divider
     }
     // Wrapped so that the popup sizing its content does not fight the text's own height.
+    // Named parts inside: made at once rather than deferred, which these small boxes can afford.
+    // qmllint disable deferred-property-id
     contentItem: Item {
         implicitWidth: hint.implicitWidth
         implicitHeight: hint.height

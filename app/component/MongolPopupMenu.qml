@@ -16,6 +16,8 @@ Popup {
         radius: 4
         border.color: Theme.divider
     }
+    // Named parts inside: made at once rather than deferred, which these small boxes can afford.
+    // qmllint disable deferred-property-id
     contentItem: Row {
         spacing: 0
         Repeater {

@@ -10,7 +10,9 @@ Item {
         objectName: "positionText"
         x: 18
         y: 8
+        // qmllint disable type
         text: DurationUtil.format(PlayService.position)
+        // qmllint enable type
         font.family: Theme.latinFontFamily
         font.pixelSize: 12
         color: Theme.hint
@@ -20,7 +22,9 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 18
         y: 8
+        // qmllint disable type
         text: DurationUtil.format(PlayService.duration)
+        // qmllint enable type
         font.family: Theme.latinFontFamily
         font.pixelSize: 12
         color: Theme.hint
@@ -35,10 +39,14 @@ Item {
         anchors.bottomMargin: 4
         height: 20
         from: 0
+        // qmllint disable type
         to: Math.max(1, Math.floor(PlayService.duration / 1000))
+        // qmllint enable type
         stepSize: 1
         snapMode: Slider.SnapAlways
+        // qmllint disable type
         value: Math.floor(SeekBarController.position / 1000)
+        // qmllint enable type
         onPressedChanged: {
             if (pressed)
                 SeekBarController.startSeek(value)

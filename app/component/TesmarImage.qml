@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Varuno
 
 // A picture from the network in a tinted box with rounded corners. The tinted box is all
 // that shows while the picture loads, when it fails, or without an address.

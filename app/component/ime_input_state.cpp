@@ -1,7 +1,7 @@
 #include "component/ime_input_state.h"
 
-#include "util/menksoft_converter.h"
-#include "util/menksoft_shaper.h"
+#include "menksoft/menksoft_converter.h"
+#include "menksoft/menksoft_shaper.h"
 
 #include "component/element_ex.h"
 
@@ -82,8 +82,7 @@ bool ImeInputState::eventFilter(QObject *watched, QEvent *event)
         // the input rather than a shortcut of the page around it.
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && !m_input.imeOff()
-            && (!m_input.latinBuffer().isEmpty() || !m_input.candidates().isEmpty())) {
+        if (plain && !m_input.imeOff() && (!m_input.latinBuffer().isEmpty() || !m_input.candidates().isEmpty())) {
             event->accept();
             return true;
         }
@@ -142,12 +141,12 @@ bool ImeInputState::handleKeyEvent(QKeyEvent *event)
 {
     const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     // Text runs downwards in the rotated field, so Down moves forward like Right.
-    QKeyEvent turned(event->type(), event->key() == Qt::Key_Down ? Qt::Key_Right : Qt::Key_Left,
-                     event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
+    QKeyEvent turned(event->type(), event->key() == Qt::Key_Down ? Qt::Key_Right : Qt::Key_Left, event->modifiers(),
+                     event->text(), event->isAutoRepeat(), event->count());
     QKeyEvent &key = vertical ? turned : *event;
 
-    const bool consumed = m_input.handleKey({key.key(), key.text(), key.modifiers(),
-                                             key.type() == QEvent::KeyPress, key.isAutoRepeat()});
+    const bool consumed = m_input.handleKey(
+        {key.key(), key.text(), key.modifiers(), key.type() == QEvent::KeyPress, key.isAutoRepeat()});
     publish();
     if (consumed) {
         event->accept();
@@ -205,8 +204,7 @@ void ImeInputState::setCaret(int position)
 QRectF ImeInputState::caretInWindow(int position, qreal *lineWidth) const
 {
     QRectF local;
-    QMetaObject::invokeMethod(m_field, "positionToRectangle", Q_RETURN_ARG(QRectF, local),
-                              Q_ARG(int, position));
+    QMetaObject::invokeMethod(m_field, "positionToRectangle", Q_RETURN_ARG(QRectF, local), Q_ARG(int, position));
     if (lineWidth)
         *lineWidth = local.height();
     return m_field->mapRectToScene(local);
@@ -229,8 +227,8 @@ void ImeInputState::publish()
         const QRectF selection = caretInWindow(start, &lineWidth).united(caretInWindow(end, nullptr));
         const QQuickWindow *window = m_field->window();
         const QSizeF windowSize = window ? QSizeF(window->size()) : QSizeF();
-        next.candidatePosition = ime::ImeInput::candidateBoxPosition(
-            selection, windowSize, lineWidth, int(next.labels.size()));
+        next.candidatePosition = ime::ImeInput::candidateBoxPosition(selection, windowSize, lineWidth,
+                                                                     int(next.labels.size()));
     }
     if (next.hintBox)
         next.hintPosition = m_field->mapRectToScene(m_field->boundingRect()).topRight();

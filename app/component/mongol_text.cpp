@@ -1,6 +1,6 @@
 #include "component/mongol_text.h"
 
-#include "util/menksoft_converter.h"
+#include "menksoft/menksoft_converter.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -62,8 +62,7 @@ void MongolText::setRuns(const QVariantList &runs)
         Run r;
         r.start = pos;
         r.length = int(m.value(QStringLiteral("text")).toString().size());
-        r.color = m.contains(QStringLiteral("color")) ? m.value(QStringLiteral("color")).value<QColor>()
-                                                       : QColor();
+        r.color = m.contains(QStringLiteral("color")) ? m.value(QStringLiteral("color")).value<QColor>() : QColor();
         r.action = m.value(QStringLiteral("link")).toString();
         pos += r.length;
         m_parsedRuns.push_back(r);

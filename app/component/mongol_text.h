@@ -77,10 +77,10 @@ private:
     struct Column
     {
         QTextLayout *layout = nullptr; // the paragraph the line belongs to
-        int line = 0;                  // index of the line in that layout
-        qreal x = 0;                   // left edge of the column
-        qreal width = 0;               // its thickness
-        int start = 0;                 // offset of the paragraph in the whole text
+        int line = 0; // index of the line in that layout
+        qreal x = 0; // left edge of the column
+        qreal width = 0; // its thickness
+        int start = 0; // offset of the paragraph in the whole text
     };
     struct Run
     {

@@ -8,8 +8,8 @@ namespace {
 constexpr qreal pixelsPerNotch = 60;
 }
 
-MouseWheelHorizontalDispatcher::Action
-MouseWheelHorizontalDispatcher::dispatch(qint64 now, qreal dx, qreal dy, const ListState &list)
+MouseWheelHorizontalDispatcher::Action MouseWheelHorizontalDispatcher::dispatch(qint64 now, qreal dx, qreal dy,
+                                                                                const ListState &list)
 {
     if (recordTime < 0)
         recordTime = now;
@@ -34,8 +34,7 @@ MouseWheelHorizontalDispatcher::dispatch(qint64 now, qreal dx, qreal dy, const L
     return action;
 }
 
-MouseWheelHorizontalDispatcher::MouseWheelHorizontalDispatcher(QQuickItem *parent)
-    : QQuickItem(parent)
+MouseWheelHorizontalDispatcher::MouseWheelHorizontalDispatcher(QQuickItem *parent) : QQuickItem(parent)
 {
 }
 

@@ -15,12 +15,12 @@ public:
     enum class Action {
         LeaveToList, // a horizontal gesture: the list handles its own horizontal deltas
         LeaveToPage, // the list is at the end the wheel pushes against
-        ScrollList,  // claimed: the list scrolls sideways by the delta
+        ScrollList, // claimed: the list scrolls sideways by the delta
     };
     struct ListState
     {
         bool attached = true;
-        qreal position = 0;    // pixels from the start
+        qreal position = 0; // pixels from the start
         qreal maxPosition = 0; // the far end
     };
     // Shared by every dispatcher of the program.

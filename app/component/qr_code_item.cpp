@@ -28,7 +28,8 @@ std::optional<QrMatrix> QrCodeItem::encode(const QString &text)
         return std::nullopt;
     // Data mode: the bytes are encoded as they are, whatever characters they hold.
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M),
+        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                          QR_ECLEVEL_M),
         &QRcode_free);
     if (!code)
         return std::nullopt;

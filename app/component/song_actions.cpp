@@ -1,9 +1,9 @@
 #include "component/song_actions.h"
 
 #include "bo/song_bo.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "service/play_service.h"
-#include "util/menksoft_text.h"
+#include "menksoft/menksoft_text.h"
 
 QStringList SongActions::menuKeys(bool canDelete)
 {

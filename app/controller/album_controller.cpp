@@ -1,16 +1,16 @@
 #include "controller/album_controller.h"
 
 #include "api/album_provider.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "service/play_service.h"
 #include "util/get_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "util/owned_sleep.h"
 
-
-AlbumController::AlbumController(QString id, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, PlayQueue play, QObject *parent)
-    : BaseController(parent), m_albumApi(albumApi), m_user(user), m_dialogs(dialogs), m_play(std::move(play)), m_id(std::move(id)),
-      m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
+AlbumController::AlbumController(QString id, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, PlayQueue play,
+                                 QObject *parent)
+    : BaseController(parent), m_albumApi(albumApi), m_user(user), m_dialogs(dialogs), m_play(std::move(play)),
+      m_id(std::move(id)), m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
 {
 }
 

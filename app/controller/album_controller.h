@@ -4,7 +4,6 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-
 class AlbumProvider;
 class GetUtil;
 class UserUtil;
@@ -20,7 +19,8 @@ class AlbumController : public BaseController
     Q_PROPERTY(RecordListModelBase *songs READ songs CONSTANT)
     Q_PROPERTY(bool ownAlbum READ ownAlbum NOTIFY stateChanged)
 public:
-    explicit AlbumController(QString id, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, PlayQueue play, QObject *parent = nullptr);
+    explicit AlbumController(QString id, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, PlayQueue play,
+                             QObject *parent = nullptr);
     QString id() const { return m_id; }
     AlbumBo album() const { return m_detail ? m_detail->album : AlbumBo(); }
     RecordListModel<SongBo> *songs() const { return m_songs; }

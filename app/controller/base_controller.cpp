@@ -1,6 +1,6 @@
 #include "controller/base_controller.h"
 
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QLoggingCategory>
 
@@ -21,7 +21,9 @@ QString toString(LoadStatus status)
     return {};
 }
 
-BaseController::BaseController(QObject *parent) : QObject(parent) {}
+BaseController::BaseController(QObject *parent) : QObject(parent)
+{
+}
 
 BaseController::~BaseController()
 {

@@ -28,9 +28,17 @@ class LoadStatusEnum : public QObject
     QML_UNCREATABLE("an enumeration")
 public:
     // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
-    enum Value { loading, success, empty, error,
-                 // QML reads only capitalised names.
-                 Loading = loading, Success = success, Empty = empty, Error = error };
+    enum Value {
+        loading,
+        success,
+        empty,
+        error,
+        // QML reads only capitalised names.
+        Loading = loading,
+        Success = success,
+        Empty = empty,
+        Error = error
+    };
     Q_ENUM(Value)
 };
 using LoadStatus = LoadStatusEnum::Value;

@@ -3,14 +3,13 @@
 #include "api/home_provider.h"
 #include "api/version_provider.h"
 #include "controller/update_dialog.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
 
 #include "controller/jump_bo_ext.h"
 #include "util/owned_sleep.h"
-
 
 HomeController::HomeController(Collaborators with, QObject *parent)
     : BaseController(parent), m_with(with), m_modules(new HomeModuleListModel(this))

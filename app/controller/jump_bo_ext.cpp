@@ -3,7 +3,7 @@
 #include "main/pages.h"
 #include "service/play_service.h"
 #include "platform/url_opener.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QLoggingCategory>
 

@@ -1,12 +1,12 @@
 #include "controller/login_controller.h"
 
 #include "bo/login_tcp_bo.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "controller/controllers.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

@@ -2,17 +2,19 @@
 
 #include "api/album_provider.h"
 #include "api/user_provider.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "platform/url_opener.h"
 #include "util/get_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "util/owned_sleep.h"
 
-
-MeController::MeController(UserProvider *userApi, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, Pages *pages, AppConfig *config, UrlOpener *opener, QObject *parent)
-    : BaseController(parent), m_userApi(userApi), m_albumApi(albumApi), m_user(user), m_dialogs(dialogs), m_pages(pages), m_config(config), m_opener(opener), m_entries(new RecordListModel<MeEntry>([](const MeEntry &e) { return e.key; }, this))
+MeController::MeController(UserProvider *userApi, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs,
+                           Pages *pages, AppConfig *config, UrlOpener *opener, QObject *parent)
+    : BaseController(parent), m_userApi(userApi), m_albumApi(albumApi), m_user(user), m_dialogs(dialogs),
+      m_pages(pages), m_config(config), m_opener(opener),
+      m_entries(new RecordListModel<MeEntry>([](const MeEntry &e) { return e.key; }, this))
 {
 }
 

@@ -49,7 +49,8 @@ class MeController : public BaseController
     Q_PROPERTY(QString songCount READ songCount NOTIFY stateChanged)
     Q_PROPERTY(RecordListModelBase *entries READ entries CONSTANT)
 public:
-    explicit MeController(UserProvider *userApi, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs, Pages *pages, AppConfig *config, UrlOpener *opener, QObject *parent = nullptr);
+    explicit MeController(UserProvider *userApi, AlbumProvider *albumApi, UserUtil *user, GetUtil *dialogs,
+                          Pages *pages, AppConfig *config, UrlOpener *opener, QObject *parent = nullptr);
 
     QString name() const { return m_me ? m_me->user.name : QString(); }
     QString avatar() const { return m_me ? m_me->user.photos : QString(); }

@@ -3,7 +3,8 @@
 #include "api/album_provider.h"
 
 MyCreateAlbumController::MyCreateAlbumController(AlbumProvider *albumApi, QObject *parent)
-    : BaseController(parent), m_albumApi(albumApi), m_albums(new RecordListModel<AlbumBo>([](const AlbumBo &a) { return a.id; }, this))
+    : BaseController(parent), m_albumApi(albumApi),
+      m_albums(new RecordListModel<AlbumBo>([](const AlbumBo &a) { return a.id; }, this))
 {
 }
 

@@ -1,6 +1,6 @@
 #include "controller/navigation.h"
 
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "main/pages.h"
 #include "main/router.h"
 #include "platform/url_opener.h"

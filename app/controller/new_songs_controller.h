@@ -4,7 +4,6 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-
 class SongProvider;
 // State of the new-songs screen.
 class NewSongsController : public BaseController

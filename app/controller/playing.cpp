@@ -3,14 +3,15 @@
 #include "api/album_provider.h"
 #include "controller/album_dialogs.h"
 #include "controller/controllers.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "service/download_service.h"
 #include "util/get_util.h"
 #include "util/toast_util.h"
 
 #include <QQmlEngine>
 
-PlayingController::PlayingController(Collaborators with, QObject *parent) : BaseController(parent), m_with(std::move(with))
+PlayingController::PlayingController(Collaborators with, QObject *parent)
+    : BaseController(parent), m_with(std::move(with))
 {
 }
 
@@ -62,7 +63,8 @@ QCoro::Task<> PlayingController::download(QString songId)
     o.textConfirm = Strings::get(QStringLiteral("download"));
     o.onCancel = m_with.dialogs->close();
     o.textCancel = Strings::get(QStringLiteral("cancel"));
-    const QVariant answer = co_await m_with.dialogs->defaultMongolDialog(Strings::get(QStringLiteral("download_warning")), o);
+    const QVariant answer = co_await m_with.dialogs->defaultMongolDialog(
+        Strings::get(QStringLiteral("download_warning")), o);
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     co_await m_with.downloads->addDownload(songId);

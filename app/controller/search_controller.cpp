@@ -1,12 +1,13 @@
 #include "controller/search_controller.h"
 
 #include "api/search_provider.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "service/play_service.h"
 #include "util/toast_util.h"
 
-SearchController::SearchController(SearchProvider *searchApi, ToastUtil *toasts, Pages *pages, PlayQueue play, QObject *parent)
+SearchController::SearchController(SearchProvider *searchApi, ToastUtil *toasts, Pages *pages, PlayQueue play,
+                                   QObject *parent)
     : BaseController(parent), m_searchApi(searchApi), m_toasts(toasts), m_pages(pages), m_play(std::move(play)),
       m_songs(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this)),
       m_singers(new RecordListModel<SingerBo>([](const SingerBo &s) { return s.id; }, this))

@@ -4,7 +4,6 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-
 class Pages;
 class SearchProvider;
 class ToastUtil;
@@ -28,7 +27,8 @@ public:
     // Longer queries are cut by the field and refused here.
     static constexpr int maxQueryLength = 100;
 
-    explicit SearchController(SearchProvider *searchApi, ToastUtil *toasts, Pages *pages, PlayQueue play, QObject *parent = nullptr);
+    explicit SearchController(SearchProvider *searchApi, ToastUtil *toasts, Pages *pages, PlayQueue play,
+                              QObject *parent = nullptr);
 
     static int maxQueryLengthValue() { return maxQueryLength; }
     QString query() const { return m_query; }

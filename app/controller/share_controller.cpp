@@ -4,7 +4,6 @@
 #include "component/qr_code_item.h"
 #include "controller/controllers.h"
 
-
 QCoro::Task<> ShareController::onReload()
 {
     QPointer<ShareController> self(this);

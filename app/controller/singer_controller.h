@@ -4,7 +4,6 @@
 #include "controller/base_controller.h"
 #include "model/record_list_model.h"
 
-
 class SingerProvider;
 // State of one singer's screen; the id names the singer. The header reads "singer"; the
 // rows are the "songs" model.

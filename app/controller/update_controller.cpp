@@ -1,7 +1,7 @@
 #include "controller/update_controller.h"
 
 #include "api/base_api_provider.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "platform/path_provider.h"
 #include "platform/url_opener.h"
 #include "service/file_downloader.h"
@@ -99,8 +99,8 @@ QCoro::Task<> UpdateController::download()
         if (self && total > 0)
             self->setProgress(double(received) / double(total));
     };
-    const FileDownloader::Outcome outcome =
-        co_await FileDownloader::download(m_with.network, url, temp, onProgress, stallTimeoutMs);
+    const FileDownloader::Outcome outcome = co_await FileDownloader::download(m_with.network, url, temp, onProgress,
+                                                                              stallTimeoutMs);
     if (!self)
         co_return;
     bool opened = false;

@@ -1,10 +1,9 @@
 #include "controller/update_dialog.h"
 
 #include "controller/update_controller.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "controller/controllers.h"
 #include "platform/url_opener.h"
-
 
 UpdateDialog::UpdateDialog(Controllers *controllers, UpdateController::Collaborators download, AppConfig *config,
                            QObject *parent)

@@ -1,6 +1,5 @@
 #include "db/object_db.h"
 
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,9 @@ const QString connectionName = QStringLiteral("varuno_objects");
 const QString timeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 }
 
-ObjectDb::ObjectDb(QObject *parent) : QObject(parent) {}
+ObjectDb::ObjectDb(QObject *parent) : QObject(parent)
+{
+}
 
 ObjectDb::~ObjectDb()
 {
@@ -82,14 +83,14 @@ bool ObjectDb::open(const QString &path)
         return fail(QStringLiteral("%1 is not this program's database: %2").arg(m_path, unusable));
     }
     const bool ok = exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-                    && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS DownloadDo ("
-                                           "id TEXT PRIMARY KEY NOT NULL, ids TEXT NOT NULL, name TEXT NOT NULL, "
-                                           "singer TEXT NOT NULL, path TEXT NOT NULL, cover TEXT NOT NULL, lrc TEXT, "
-                                           "state INTEGER NOT NULL, create_time TEXT NOT NULL)"))
-                    && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PlayingDo ("
-                                           "id TEXT PRIMARY KEY NOT NULL, ids TEXT NOT NULL, name TEXT NOT NULL, "
-                                           "singer TEXT NOT NULL, vip INTEGER)"))
-                    && exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+        && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS DownloadDo ("
+                               "id TEXT PRIMARY KEY NOT NULL, ids TEXT NOT NULL, name TEXT NOT NULL, "
+                               "singer TEXT NOT NULL, path TEXT NOT NULL, cover TEXT NOT NULL, lrc TEXT, "
+                               "state INTEGER NOT NULL, create_time TEXT NOT NULL)"))
+        && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PlayingDo ("
+                               "id TEXT PRIMARY KEY NOT NULL, ids TEXT NOT NULL, name TEXT NOT NULL, "
+                               "singer TEXT NOT NULL, vip INTEGER)"))
+        && exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
     if (!ok) {
         close();
         return false;
@@ -126,7 +127,7 @@ QString ObjectDb::moveAside()
 {
     close();
     const QString kept = m_path + QStringLiteral(".damaged-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(m_path, kept))
         return {};
     for (const char *suffix : {"-wal", "-shm"}) {
@@ -355,8 +356,8 @@ QList<PlayingDo> ObjectDb::allPlaying()
     }
     while (q.next()) {
         const QVariant vip = q.value(4);
-        out << PlayingDo(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), vip.isNull() ? std::nullopt : std::optional<bool>(vip.toInt() != 0));
+        out << PlayingDo(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         vip.isNull() ? std::nullopt : std::optional<bool>(vip.toInt() != 0));
     }
     return out;
 }

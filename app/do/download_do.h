@@ -19,8 +19,8 @@ class DownloadDo
     Q_PROPERTY(int state READ state CONSTANT)
 public:
     DownloadDo() = default;
-    DownloadDo(QString id, QString ids, QString name, QString singer, QString path, QString cover,
-               int state, QDateTime createTime, std::optional<QString> lrc = std::nullopt);
+    DownloadDo(QString id, QString ids, QString name, QString singer, QString path, QString cover, int state,
+               QDateTime createTime, std::optional<QString> lrc = std::nullopt);
 
     const QString &id() const { return m_id; }
     const QString &ids() const { return m_ids; }

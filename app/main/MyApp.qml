@@ -11,7 +11,9 @@ Item {
     VarunoScaffold {
         id: scaffold
         anchors.fill: parent
+        // qmllint disable type
         tab: stack.currentItem && stack.currentItem.tab !== undefined ? stack.currentItem.tab : -1
+        // qmllint enable type
 
         StackView {
             id: stack

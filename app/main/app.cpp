@@ -10,7 +10,7 @@
 #include "service/varuno_audio_handler.h"
 #include "util/image_cache.h"
 #include "util/toast_util.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -57,13 +57,14 @@ void App::loadFonts()
     if (loaded)
         return;
     loaded = true;
-    for (const char *file : {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf", ":/fonts/VarunoIcons.ttf", ":/fonts/VarunoSans.ttf"}) {
+    for (const char *file :
+         {":/fonts/OnonSans.ttf", ":/fonts/MenkQagan.ttf", ":/fonts/VarunoIcons.ttf", ":/fonts/VarunoSans.ttf"}) {
         // The fonts are stored uncompressed in the program: handing their bytes over in place
         // keeps one copy in memory rather than a second one read from the resource.
         const QResource resource(QString::fromLatin1(file));
         const bool inPlace = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression;
         const int id = inPlace ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                                     reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+                           reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
                                : QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         if (id < 0)
             qCWarning(lcApp) << "font could not be loaded:" << file;
@@ -210,7 +211,8 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
         if (link)
             openLink(services, *link);
     };
-    QMetaObject::invokeMethod(qApp, [frame, show] { frame->waitUntilReadyToShow(show); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [frame, show] { frame->waitUntilReadyToShow(show); }, Qt::QueuedConnection);
     co_return;
 }
 
@@ -236,7 +238,8 @@ void App::activate(const QStringList &links)
     // Before the window is first shown, the links wait for it (they follow its first screen);
     // queued like the first showing, so they never overtake it.
     if (frame)
-        QMetaObject::invokeMethod(qApp, [frame, open] { frame->waitUntilReadyToShow(open); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [frame, open] { frame->waitUntilReadyToShow(open); }, Qt::QueuedConnection);
     else
         open();
 }

@@ -20,7 +20,10 @@ QStringList AppLink::routes()
     QStringList out;
     for (int i = 0; i <= int(VarunoPage::scanHelp); ++i) {
         const auto page = VarunoPage(i);
-        out << routeOf(page) + (needsId(page) ? QStringLiteral("?id=ID") : readsId(page) ? QStringLiteral("[?id=ID]") : QString());
+        out << routeOf(page)
+                + (needsId(page)       ? QStringLiteral("?id=ID")
+                       : readsId(page) ? QStringLiteral("[?id=ID]")
+                                       : QString());
     }
     return out;
 }

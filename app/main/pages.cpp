@@ -10,7 +10,7 @@
 #include "controller/search_controller.h"
 #include "controller/singer_controller.h"
 #include "controller/singers_controller.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "controller/vip_buy_list_controller.h"
 #include "controller/vip_song_controller.h"
 
@@ -101,9 +101,8 @@ Router::Binding bindingOf(VarunoPage page, Services &s)
         return untagged<HomeController>(c, [with] { return std::make_tuple(with); });
     }
     case VarunoPage::tabSearch:
-        return untagged<SearchController>(c, [api, &s] {
-            return std::make_tuple(api->search(), s.toasts(), s.pages(), s.playQueue());
-        });
+        return untagged<SearchController>(
+            c, [api, &s] { return std::make_tuple(api->search(), s.toasts(), s.pages(), s.playQueue()); });
     case VarunoPage::tabMe:
         return untagged<MeController>(c, [api, &s] {
             return std::make_tuple(api->user(), api->album(), s.user(), s.dialogs(), s.pages(), s.config(),
@@ -122,9 +121,8 @@ Router::Binding bindingOf(VarunoPage page, Services &s)
     case VarunoPage::albums:
         return taggedById<AlbumsController>(c, [api, &s] { return std::make_tuple(api->album(), s.pages()); });
     case VarunoPage::album:
-        return taggedById<AlbumController>(c, [api, &s] {
-            return std::make_tuple(api->album(), s.user(), s.dialogs(), s.playQueue());
-        });
+        return taggedById<AlbumController>(
+            c, [api, &s] { return std::make_tuple(api->album(), s.user(), s.dialogs(), s.playQueue()); });
     case VarunoPage::tabDownload:
     case VarunoPage::vip:
     case VarunoPage::scanHelp:

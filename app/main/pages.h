@@ -35,9 +35,19 @@ public:
         album,
         scanHelp,
         // QML reads only capitalised names.
-        TabHome = tabHome, TabSearch = tabSearch, TabDownload = tabDownload, TabMe = tabMe,
-        NewSong = newSong, Vip = vip, VipSong = vipSong, VipBuyList = vipBuyList, Singers = singers,
-        Singer = singer, Albums = albums, Album = album, ScanHelp = scanHelp
+        TabHome = tabHome,
+        TabSearch = tabSearch,
+        TabDownload = tabDownload,
+        TabMe = tabMe,
+        NewSong = newSong,
+        Vip = vip,
+        VipSong = vipSong,
+        VipBuyList = vipBuyList,
+        Singers = singers,
+        Singer = singer,
+        Albums = albums,
+        Album = album,
+        ScanHelp = scanHelp
     };
     Q_ENUM(Value)
 };
@@ -55,9 +65,17 @@ class VarunoTabEnum : public QObject
 public:
     // The four destinations of the navigation rail, in rail order; the value is the position.
     // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
-    enum Value { home, search, download, me,
-                 // QML reads only capitalised names.
-                 Home = home, Search = search, Download = download, Me = me };
+    enum Value {
+        home,
+        search,
+        download,
+        me,
+        // QML reads only capitalised names.
+        Home = home,
+        Search = search,
+        Download = download,
+        Me = me
+    };
     Q_ENUM(Value)
 };
 using VarunoTab = VarunoTabEnum::Value;

@@ -8,7 +8,7 @@
 #include "controller/playing.h"
 #include "controller/share_controller.h"
 #include "controller/update_dialog.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "main/router.h"
 #include "page/download_actions.h"
 #include "service/download_service.h"
@@ -17,7 +17,7 @@
 #include "service/seek_bar_controller.h"
 #include "util/get_util.h"
 #include "util/toast_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "main/services.h"
 
 #include <QQmlEngine>

@@ -15,8 +15,8 @@ Registry::~Registry()
     }
 }
 
-void Registry::putObject(const QString &type, const QString &tag, QObject *object,
-                         const QString &owner, OnRemove onRemove)
+void Registry::putObject(const QString &type, const QString &tag, QObject *object, const QString &owner,
+                         OnRemove onRemove)
 {
     const QString key = entryKey(type, tag);
     if (m_entries.contains(key)) {
@@ -33,8 +33,7 @@ void Registry::putObject(const QString &type, const QString &tag, QObject *objec
     m_entries.insert(key, entry);
 }
 
-void Registry::putFactory(const QString &type, const QString &tag, Factory factory,
-                          const QString &owner)
+void Registry::putFactory(const QString &type, const QString &tag, Factory factory, const QString &owner)
 {
     const QString key = entryKey(type, tag);
     if (m_entries.contains(key))

@@ -32,7 +32,8 @@ public:
     template<typename T>
     void lazyPut(std::function<T *()> builder, const QString &tag = {}, const QString &owner = {})
     {
-        putFactory(typeKey<T>(), tag, [b = std::move(builder)]() -> QObject * { return b(); }, owner);
+        putFactory(
+            typeKey<T>(), tag, [b = std::move(builder)]() -> QObject * { return b(); }, owner);
     }
     template<typename T>
     T *find(const QString &tag = {})

@@ -7,7 +7,9 @@
 
 Q_LOGGING_CATEGORY(lcRouter, "varuno.router")
 
-Router::Router(Controllers *controllers, QObject *parent) : QObject(parent), m_controllers(controllers) {}
+Router::Router(Controllers *controllers, QObject *parent) : QObject(parent), m_controllers(controllers)
+{
+}
 
 void Router::setRoutes(QList<RouteDef> routes)
 {

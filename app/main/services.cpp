@@ -14,7 +14,7 @@
 #include "controller/share_controller.h"
 #include "controller/update_dialog.h"
 #include "db/object_db.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "main/pages.h"
 #include "main/registry.h"
 #include "main/router.h"
@@ -34,9 +34,9 @@
 #include "service/varuno_audio_handler.h"
 #include "util/get_util.h"
 #include "util/image_cache.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "util/toast_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>

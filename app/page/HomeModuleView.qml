@@ -13,7 +13,9 @@ Item {
     property bool pageActive: true
 
     width: ListView.view ? ListView.view.width : 0
+    // qmllint disable type
     height: loader.item ? loader.item.implicitHeight : 0
+    // qmllint enable type
 
     Loader {
         id: loader

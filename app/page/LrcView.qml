@@ -31,7 +31,9 @@ Item {
             font.pixelSize: 16
             color: index === view.current ? Theme.primary : Theme.text
         }
+        // qmllint disable type
         onCountChanged: Qt.callLater(view.follow)
+        // qmllint enable type
     }
     MouseWheelHorizontalDispatcher {
         target: list

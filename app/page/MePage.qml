@@ -97,13 +97,14 @@ ListPage {
                     source: page.controller ? page.controller.avatar : ""
                 }
                 Row {
+                    id: lines
                     spacing: 16
                     leftPadding: 16
                     readonly property real lineHeight: Math.max(60, parent.parent.height - 200 - 90)
                     MongolText {
                         objectName: "meName"
                         text: page.controller ? page.controller.name : ""
-                        height: Math.min(naturalHeight, parent.lineHeight)
+                        height: Math.min(naturalHeight, lines.lineHeight)
                         maxLines: 1
                         font.pixelSize: 18
                         color: Theme.text
@@ -112,7 +113,7 @@ ListPage {
                         objectName: "meHometown"
                         visible: page.controller && page.controller.hometown.length > 0
                         text: Strings.text("hometown") + (page.controller ? page.controller.hometown : "")
-                        height: Math.min(naturalHeight, parent.lineHeight)
+                        height: Math.min(naturalHeight, lines.lineHeight)
                         maxLines: 1
                         color: Theme.text
                     }
@@ -121,13 +122,13 @@ ListPage {
                         visible: page.controller && page.controller.member
                         MongolText {
                             text: Strings.text("member_time") + " \uE238  "
-                            height: Math.min(naturalHeight, parent.parent.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight / 2)
                             maxLines: 1
                             color: Theme.text
                         }
                         MongolText {
                             text: page.controller ? page.controller.memberTime : ""
-                            height: Math.min(naturalHeight, parent.parent.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight / 2)
                             maxLines: 1
                             color: Theme.text
                         }
@@ -137,7 +138,7 @@ ListPage {
                         visible: page.controller && page.controller.member
                         MongolText {
                             text: Strings.text("download_songs") + " \uE238  "
-                            height: Math.min(naturalHeight, parent.parent.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight / 2)
                             maxLines: 1
                             color: Theme.text
                         }

@@ -1,6 +1,6 @@
 #include "page/download_actions.h"
 
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "service/download_service.h"
 #include "util/get_util.h"
 #include "service/play_service.h"
@@ -112,8 +112,8 @@ QCoro::Task<> DownloadActions::confirmDelete(QString songId)
     o.textConfirm = Strings::get(QStringLiteral("cancel"));
     o.onCancel = m_dialogs->closeWithYes();
     o.textCancel = Strings::get(QStringLiteral("confirm"));
-    const QVariant result =
-        co_await m_dialogs->defaultMongolDialog(Strings::get(QStringLiteral("delete_download_song_warning")), o);
+    const QVariant result = co_await m_dialogs->defaultMongolDialog(
+        Strings::get(QStringLiteral("delete_download_song_warning")), o);
     if (result.typeId() == QMetaType::Bool && result.toBool())
         co_await service()->removeDownload(songId);
 }

@@ -111,7 +111,6 @@ void DownloadService::recoverInterrupted()
     }
 }
 
-
 void DownloadService::setDownloadingId(const QString &id)
 {
     if (m_downloadingId == id)
@@ -244,7 +243,8 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
     // local file into the downloads and call it done.
     if (!path || !StringUtil::isWebAddress(QUrl(d->path()))) {
         if (path)
-            qCWarning(lcDownload).noquote() << "not downloading an address that is not a web address:" << d->path().left(200);
+            qCWarning(lcDownload).noquote()
+                << "not downloading an address that is not a web address:" << d->path().left(200);
         setState(d, DownloadState::failed);
         co_return;
     }
@@ -281,7 +281,7 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
                 bool ok = db->setDownloadState(d, int(DownloadState::failed));
                 if (fresh && fresh->path) {
                     ok = ok && db->setDownloadPath(d, *fresh->path)
-                         && db->setDownloadState(d, int(DownloadState::willDownload));
+                        && db->setDownloadState(d, int(DownloadState::willDownload));
                 }
                 return ok;
             });

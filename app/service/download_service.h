@@ -37,7 +37,8 @@ public:
 
     // "<home>/Music/Varuno/<ids>-<file name>", or none without a downloads folder. Names
     // from the server never leave that folder: separators become "_".
-    std::optional<QString> getDownloadPath(const QString &address, const QString &ids, const QString &songId = {}) const;
+    std::optional<QString> getDownloadPath(const QString &address, const QString &ids,
+                                           const QString &songId = {}) const;
     QString downloadsDir() const { return m_options.downloadsDir; }
     static constexpr const char *tempSuffix = "temp";
 

@@ -14,9 +14,8 @@
 #include <unistd.h>
 #endif
 
-QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *network, QUrl url,
-                                                              QString filePath, Progress progress,
-                                                              int stallTimeoutMs)
+QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *network, QUrl url, QString filePath,
+                                                              Progress progress, int stallTimeoutMs)
 {
     Outcome out;
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
@@ -99,7 +98,9 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
     }
     if (*tooSlow) {
         out.kind = Outcome::TransferError;
-        out.message = QStringLiteral("the transfer stayed under %1 bytes in %2 ms").arg(minimumBytesPerWindow).arg(stallTimeoutMs);
+        out.message = QStringLiteral("the transfer stayed under %1 bytes in %2 ms")
+                          .arg(minimumBytesPerWindow)
+                          .arg(stallTimeoutMs);
         co_return out;
     }
     if (reply->error() != QNetworkReply::NoError) {

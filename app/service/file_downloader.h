@@ -27,6 +27,6 @@ public:
     static constexpr qint64 minimumBytesPerWindow = 4096;
 
     // No bytes for stallTimeoutMs, or under the floor for a whole window, is a TransferError.
-    static QCoro::Task<Outcome> download(ApiNetwork *network, QUrl url, QString filePath,
-                                         Progress progress, int stallTimeoutMs);
+    static QCoro::Task<Outcome> download(ApiNetwork *network, QUrl url, QString filePath, Progress progress,
+                                         int stallTimeoutMs);
 };

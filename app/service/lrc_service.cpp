@@ -10,7 +10,7 @@ Q_LOGGING_CATEGORY(lcLrc, "varuno.lrc")
 QString LrcLineBo::toString() const
 {
     return QStringLiteral("LrcLineBo{time: ") + DurationUtil::standardText(timeUs) + QStringLiteral(", text: ") + text
-           + QStringLiteral("}");
+        + QStringLiteral("}");
 }
 
 size_t qHash(const LrcLineBo &line, size_t seed)

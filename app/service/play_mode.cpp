@@ -3,9 +3,12 @@
 QString storedName(PlayMode mode)
 {
     switch (mode) {
-    case PlayMode::loop: return QStringLiteral("loop");
-    case PlayMode::single: return QStringLiteral("single");
-    case PlayMode::random: return QStringLiteral("random");
+    case PlayMode::loop:
+        return QStringLiteral("loop");
+    case PlayMode::single:
+        return QStringLiteral("single");
+    case PlayMode::random:
+        return QStringLiteral("random");
     }
     return {};
 }
@@ -27,9 +30,12 @@ std::optional<PlayMode> playModeFromStoredName(const QString &name)
 PlayMode nextPlayMode(PlayMode mode)
 {
     switch (mode) {
-    case PlayMode::loop: return PlayMode::single;
-    case PlayMode::single: return PlayMode::random;
-    case PlayMode::random: return PlayMode::loop;
+    case PlayMode::loop:
+        return PlayMode::single;
+    case PlayMode::single:
+        return PlayMode::random;
+    case PlayMode::random:
+        return PlayMode::loop;
     }
     return PlayMode::loop;
 }

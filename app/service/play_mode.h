@@ -12,9 +12,15 @@ class PlayModeEnum : public QObject
     QML_UNCREATABLE("an enumeration")
 public:
     // Unscoped, so QML reads the values by the type's name; the class keeps C++ names apart.
-    enum Value { loop, single, random,
-                 // QML reads only capitalised names.
-                 Loop = loop, Single = single, Random = random };
+    enum Value {
+        loop,
+        single,
+        random,
+        // QML reads only capitalised names.
+        Loop = loop,
+        Single = single,
+        Random = random
+    };
     Q_ENUM(Value)
 };
 using PlayMode = PlayModeEnum::Value;

@@ -1,17 +1,17 @@
 #include "service/play_service.h"
 
 #include "api/album_provider.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "service/download_service.h"
 #include "util/get_util.h"
-#include "util/menksoft_converter.h"
+#include "menksoft/menksoft_converter.h"
 #include "db/object_db.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "api/song_provider.h"
 #include "util/string_util.h"
 #include "platform/url_opener.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "service/varuno_audio_handler.h"
 #include "util/owned_sleep.h"
 
@@ -52,8 +52,8 @@ QCoro::Task<> PlayService::offerMembership()
 }
 
 PlayService::PlayService(const Collaborators &with, QObject *parent)
-    : QObject(parent), m_with(with), m_player(with.player), m_db(with.db), m_downloads(with.downloads), m_session(with.session),
-      m_queueModel(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
+    : QObject(parent), m_with(with), m_player(with.player), m_db(with.db), m_downloads(with.downloads),
+      m_session(with.session), m_queueModel(new RecordListModel<SongBo>([](const SongBo &s) { return s.id; }, this))
 {
     m_playMode = playModeFromStoredName(m_with.settings->getString(SharedKey::playMode, QStringLiteral("loop")))
                      .value_or(PlayMode::loop);
@@ -490,7 +490,8 @@ QCoro::Task<> PlayService::toggleLike()
     setLiked(!m_liked);
     const bool like = m_liked;
     auto *albums = m_with.albumApi;
-    const std::optional<QString> answer = like ? co_await albums->likeMusic(songId) : co_await albums->unlikeMusic(songId);
+    const std::optional<QString> answer = like ? co_await albums->likeMusic(songId)
+                                               : co_await albums->unlikeMusic(songId);
     if (!self || m_currentSong.id != songId)
         co_return;
     if (!answer)

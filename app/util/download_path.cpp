@@ -1,6 +1,5 @@
 #include "util/download_path.h"
 
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>

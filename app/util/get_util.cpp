@@ -1,6 +1,6 @@
 #include "util/get_util.h"
 
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 
 #include <QCoroSignal>
 

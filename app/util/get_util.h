@@ -15,7 +15,7 @@ struct DialogOptions
 {
     std::optional<QString> title;
     std::function<void()> onConfirm; // a confirm button is shown only when given
-    std::function<void()> onCancel;  // a cancel button is shown only when given
+    std::function<void()> onCancel; // a cancel button is shown only when given
     std::optional<QString> textConfirm;
     std::optional<QString> textCancel;
     bool barrierDismissible = true;

@@ -15,7 +15,8 @@ bool StringUtil::notEmpty(const std::optional<QString> &text)
 bool StringUtil::isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
 }
 
 QCoro::Task<QString> StringUtil::source(QString address, QString idsText, QString songId, QString downloadsDir)

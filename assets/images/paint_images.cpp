@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     const bool ok = logo().save(out.filePath(QStringLiteral("logo.png")))
-                    && empty().save(out.filePath(QStringLiteral("empty.png")))
-                    && failed().save(out.filePath(QStringLiteral("failed.png")));
+        && empty().save(out.filePath(QStringLiteral("empty.png")))
+        && failed().save(out.filePath(QStringLiteral("failed.png")));
     return ok ? 0 : 1;
 }

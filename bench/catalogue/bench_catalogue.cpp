@@ -118,7 +118,10 @@ int main(int argc, char *argv[])
         }
     });
     const auto home = [&] { return services->controllers()->find<HomeController>(); };
-    if (!waitFor([&] { return home() && home()->status() == LoadStatus::success && find(view->contentItem(), QStringLiteral("bannerStrip")); })) {
+    if (!waitFor([&] {
+            return home() && home()->status() == LoadStatus::success
+                && find(view->contentItem(), QStringLiteral("bannerStrip"));
+        })) {
         std::fprintf(stderr, "bench: home did not show\n");
         return 1;
     }
@@ -144,7 +147,9 @@ int main(int argc, char *argv[])
     // The long album, scrolled at a steady 40 px a frame over 600 frames.
     QCoro::waitFor(services->pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("141")}}));
     auto *album = services->controllers()->find<AlbumController>(QStringLiteral("141"));
-    if (!album || !waitFor([&] { return album->songs()->rowCount() == 5000 && find(view->contentItem(), QStringLiteral("albumSongs")); })) {
+    if (!album || !waitFor([&] {
+            return album->songs()->rowCount() == 5000 && find(view->contentItem(), QStringLiteral("albumSongs"));
+        })) {
         std::fprintf(stderr, "bench: the long album did not show\n");
         return 1;
     }
@@ -158,13 +163,16 @@ int main(int argc, char *argv[])
     clock.start();
     qint64 lastSwap = -1, syncStart = 0;
     int frames = 0;
-    QObject::connect(view.get(), &QQuickWindow::beforeSynchronizing, view.get(), [&] { syncStart = clock.nsecsElapsed(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        view.get(), &QQuickWindow::beforeSynchronizing, view.get(), [&] { syncStart = clock.nsecsElapsed(); },
+        Qt::DirectConnection);
     QObject::connect(view.get(), &QQuickWindow::afterAnimating, view.get(), [&] {
         if (frames < 600)
             list->setProperty("contentX", list->property("contentX").toReal() + 40);
     });
-    QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] {
+    QObject::connect(
+        view.get(), &QQuickWindow::frameSwapped, view.get(),
+        [&] {
         const qint64 now = clock.nsecsElapsed();
         if (lastSwap >= 0) {
             intervals << double(now - lastSwap) / 1e6;
@@ -173,7 +181,8 @@ int main(int argc, char *argv[])
         lastSwap = now;
         if (++frames < 600)
             view->update();
-    }, Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
     view->update();
     waitFor([&] { return frames >= 600; }, 60000);
     row("long album scroll: frame interval p50", percentile(intervals, 0.5), "ms", "<= 16.7");
@@ -229,7 +238,8 @@ int main(int argc, char *argv[])
             openAndClose(i);
         QTest::qWait(1000);
         const double after = residentMb();
-        row(QStringLiteral("resident after 20 screens, %1").arg(QLatin1String(how)).toUtf8().constData(), base, "MB", "-");
+        row(QStringLiteral("resident after 20 screens, %1").arg(QLatin1String(how)).toUtf8().constData(), base, "MB",
+            "-");
         row(QStringLiteral("growth per 100 screens after them, %1").arg(QLatin1String(how)).toUtf8().constData(),
             (after - base) / 180.0 * 100.0, "MB", "<= 2");
     };

@@ -36,12 +36,15 @@ int main(int argc, char *argv[])
     MappedWatch watch;
     view.installEventFilter(&watch);
     bool first = true;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&first] {
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&first] {
         if (first) {
             first = false;
             mark("firstFrame");
         }
-    }, Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(QUrl(QStringLiteral("qrc:/floor/Floor.qml")));
     view.resize(880, 670);

@@ -138,8 +138,8 @@ void partsOf(const QList<QStringList> &byLength)
     }
     const Timing r = summarise(rules);
     const Timing l = summarise(lookup);
-    std::printf("  parts: rules median %.1f us p99 %.1f us; dictionary median %.1f us p99 %.1f us\n",
-                r.median, r.p99, l.median, l.p99);
+    std::printf("  parts: rules median %.1f us p99 %.1f us; dictionary median %.1f us p99 %.1f us\n", r.median, r.p99,
+                l.median, l.p99);
 }
 
 } // namespace

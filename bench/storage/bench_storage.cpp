@@ -2,14 +2,14 @@
 // Prints median timings for queue storage, a 10,000-song setList, a click until the first
 // position report, and a 200 MB download against curl with the memory it took.
 #include "api/album_provider.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "api/base_api_provider.h"
 #include "service/file_downloader.h"
 #include "db/object_db.h"
 #include "service/play_service.h"
 #include "api/providers.h"
 #include "main/registry.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "support/standin_process.h"
 
 #include <QCoroTask>
@@ -137,8 +137,7 @@ int main(int argc, char *argv[])
     ours.start();
     const QUrl address(url);
     const QString target = dir.filePath("ours.bin");
-    const auto outcome = QCoro::waitFor(
-        FileDownloader::download(services.network(), address, target, {}, 30000));
+    const auto outcome = QCoro::waitFor(FileDownloader::download(services.network(), address, target, {}, 30000));
     const double ourSeconds = ours.nsecsElapsed() / 1e9;
     sampler.stop();
     if (outcome.kind != FileDownloader::Outcome::Completed)

@@ -24,21 +24,36 @@ QJsonObject obj(const char *json)
 QString decode(const QString &record, const QJsonObject &o)
 {
     auto show = [](const auto &r) { return r.isOk() ? QStringLiteral("ok") : QString(); };
-    if (record == "SongBo") return show(SongBo::fromJson(o));
-    if (record == "SongDetailBo") return show(SongDetailBo::fromJson(o));
-    if (record == "AlbumBo") return show(AlbumBo::fromJson(o));
-    if (record == "AlbumDetailBo") return show(AlbumDetailBo::fromJson(o));
-    if (record == "SingerBo") return show(SingerBo::fromJson(o));
-    if (record == "SingerDetailBo") return show(SingerDetailBo::fromJson(o));
-    if (record == "UserBo") return show(UserBo::fromJson(o));
-    if (record == "MeAlbumBo") return show(MeAlbumBo::fromJson(o));
-    if (record == "HomeModule") return show(HomeModule::fromJson(o));
-    if (record == "ModuleItemBo") return show(ModuleItemBo::fromJson(o));
-    if (record == "JumpBo") return show(JumpBo::fromJson(o));
-    if (record == "SearchBo") return show(SearchBo::fromJson(o));
-    if (record == "VersionBo") return show(VersionBo::fromJson(o));
-    if (record == "VipRecordBo") return show(VipRecordBo::fromJson(o));
-    if (record == "LoginTcpBo") return show(LoginTcpBo::fromJson(o));
+    if (record == "SongBo")
+        return show(SongBo::fromJson(o));
+    if (record == "SongDetailBo")
+        return show(SongDetailBo::fromJson(o));
+    if (record == "AlbumBo")
+        return show(AlbumBo::fromJson(o));
+    if (record == "AlbumDetailBo")
+        return show(AlbumDetailBo::fromJson(o));
+    if (record == "SingerBo")
+        return show(SingerBo::fromJson(o));
+    if (record == "SingerDetailBo")
+        return show(SingerDetailBo::fromJson(o));
+    if (record == "UserBo")
+        return show(UserBo::fromJson(o));
+    if (record == "MeAlbumBo")
+        return show(MeAlbumBo::fromJson(o));
+    if (record == "HomeModule")
+        return show(HomeModule::fromJson(o));
+    if (record == "ModuleItemBo")
+        return show(ModuleItemBo::fromJson(o));
+    if (record == "JumpBo")
+        return show(JumpBo::fromJson(o));
+    if (record == "SearchBo")
+        return show(SearchBo::fromJson(o));
+    if (record == "VersionBo")
+        return show(VersionBo::fromJson(o));
+    if (record == "VipRecordBo")
+        return show(VipRecordBo::fromJson(o));
+    if (record == "LoginTcpBo")
+        return show(LoginTcpBo::fromJson(o));
     return QStringLiteral("unknown record");
 }
 }
@@ -66,14 +81,21 @@ private Q_SLOTS:
         row("song ids any", "SongBo", R"({"id":"1","ids":[1],"name":"a","sn":"b"})", true);
         row("detail listingpay text", "SongDetailBo", R"({"id":"1","name":"a","sn":"b","listingpay":"1"})", false);
         row("detail ignores vip kind", "SongDetailBo", R"({"id":"1","name":"a","sn":"b","vip":"x"})", true);
-        row("album full", "AlbumBo", R"({"id":"1","type":"1","userid":"9","fnum":"3","photos":"p","isfavorite":"2"})", true);
+        row("album full", "AlbumBo", R"({"id":"1","type":"1","userid":"9","fnum":"3","photos":"p","isfavorite":"2"})",
+            true);
         row("album fnum number", "AlbumBo", R"({"id":"1","type":"1","userid":"9","fnum":3,"photos":"p"})", false);
         row("album without photos", "AlbumBo", R"({"id":"1","type":"1","userid":"9","fnum":"3"})", false);
-        row("album detail", "AlbumDetailBo", R"({"album":{"id":"1","type":"1","userid":"9","fnum":"3","photos":"p"},"list":[{"id":"1","name":"a","sn":"b"}]})", true);
-        row("album detail bad song", "AlbumDetailBo", R"({"album":{"id":"1","type":"1","userid":"9","fnum":"3","photos":"p"},"list":[{"id":1,"name":"a","sn":"b"}]})", false);
-        row("album detail list missing", "AlbumDetailBo", R"({"album":{"id":"1","type":"1","userid":"9","fnum":"3","photos":"p"}})", false);
+        row("album detail", "AlbumDetailBo",
+            R"({"album":{"id":"1","type":"1","userid":"9","fnum":"3","photos":"p"},"list":[{"id":"1","name":"a","sn":"b"}]})",
+            true);
+        row("album detail bad song", "AlbumDetailBo",
+            R"({"album":{"id":"1","type":"1","userid":"9","fnum":"3","photos":"p"},"list":[{"id":1,"name":"a","sn":"b"}]})",
+            false);
+        row("album detail list missing", "AlbumDetailBo",
+            R"({"album":{"id":"1","type":"1","userid":"9","fnum":"3","photos":"p"}})", false);
         row("singer", "SingerBo", R"({"id":"1","photos":"p","name":"n"})", true);
-        row("singer detail album-less", "SingerDetailBo", R"({"singer":{"id":"1","photos":"p","name":"n"},"list":[]})", true);
+        row("singer detail album-less", "SingerDetailBo", R"({"singer":{"id":"1","photos":"p","name":"n"},"list":[]})",
+            true);
         row("singer detail singer text", "SingerDetailBo", R"({"singer":"x","list":[]})", false);
         row("user", "UserBo", R"({"id":"1","name":"n","photos":"p","vip":1,"songcount":"4"})", true);
         row("user songcount number", "UserBo", R"({"id":"1","name":"n","photos":"p","songcount":4})", false);
@@ -125,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(!vip0.value().ids);
         QVERIFY(!vip0.value().photos);
         QCOMPARE(vip0.value().idsText(), QStringLiteral("null"));
-        for (const char *json : {R"({"id":"1","name":"a","sn":"b","vip":1})", R"({"id":"1","name":"a","sn":"b","vip":5})"})
+        for (const char *json :
+             {R"({"id":"1","name":"a","sn":"b","vip":1})", R"({"id":"1","name":"a","sn":"b","vip":5})"})
             QCOMPARE(SongBo::fromJson(obj(json)).value().vip, std::optional<bool>(true));
         QCOMPARE(SongBo::fromJson(obj(R"({"id":"1","name":"a","sn":"b"})")).value().vip, std::nullopt);
 
@@ -146,13 +169,17 @@ private Q_SLOTS:
 
     void homeModuleTypes()
     {
-        QCOMPARE(toString(HomeModule::fromJson(obj(R"({"content":[],"type":4})")).value().type), toString(HomeModuleType::song));
-        QCOMPARE(toString(HomeModule::fromJson(obj(R"({"content":[],"type":7})")).value().type), toString(HomeModuleType::unknown));
-        QCOMPARE(toString(HomeModule::fromJson(obj(R"({"content":[],"type":"unknown"})")).value().type), toString(HomeModuleType::unknown));
+        QCOMPARE(toString(HomeModule::fromJson(obj(R"({"content":[],"type":4})")).value().type),
+                 toString(HomeModuleType::song));
+        QCOMPARE(toString(HomeModule::fromJson(obj(R"({"content":[],"type":7})")).value().type),
+                 toString(HomeModuleType::unknown));
+        QCOMPARE(toString(HomeModule::fromJson(obj(R"({"content":[],"type":"unknown"})")).value().type),
+                 toString(HomeModuleType::unknown));
         QCOMPARE(HomeModule::fromJson(obj(R"({"content":[]})")).error(),
                  QStringLiteral("A value must be provided. Supported values: 1, 2, 3, 4, 5, unknown"));
         QCOMPARE(toString(HomeModuleType::certificate), QStringLiteral("HomeModuleType.certificate"));
-        const auto m = HomeModule::fromJson(obj(R"({"content":[{"text":"t","data":{"albumid":"5"}}],"type":3,"more":{"groupid":"2"}})"));
+        const auto m = HomeModule::fromJson(
+            obj(R"({"content":[{"text":"t","data":{"albumid":"5"}}],"type":3,"more":{"groupid":"2"}})"));
         QVERIFY(m.isOk());
         QCOMPARE(m.value().more->groupid, std::optional<QString>(QStringLiteral("2")));
         QCOMPARE(m.value().content.first().data->albumid, std::optional<QString>(QStringLiteral("5")));
@@ -165,8 +192,8 @@ private Q_SLOTS:
         QVERIFY(one.isOk());
         QCOMPARE(one.value().content.size(), 1);
         QCOMPARE(one.value().content.first().text, std::optional<QString>(QStringLiteral("t")));
-        const auto list = BaseApiProvider::listKeepingGood<HomeModule>(
-            obj(R"({"list":[{"type":1},{"content":[],"type":5},"x",{"content":[],"type":{"a":1}},{"content":[],"type":3}]})"));
+        const auto list = BaseApiProvider::listKeepingGood<HomeModule>(obj(
+            R"({"list":[{"type":1},{"content":[],"type":5},"x",{"content":[],"type":{"a":1}},{"content":[],"type":3}]})"));
         QVERIFY(list.isOk());
         // Left out: the module without content and the text; a type of no known kind is unknown.
         QCOMPARE(list.value().size(), 3);
@@ -176,7 +203,10 @@ private Q_SLOTS:
 
     void copies()
     {
-        const AlbumBo a = AlbumBo::fromJson(obj(R"({"id":"1","type":"1","userid":"9","fnum":"3","photos":"p","isfavorite":"1","name":"n"})")).value();
+        const AlbumBo
+            a = AlbumBo::fromJson(
+                    obj(R"({"id":"1","type":"1","userid":"9","fnum":"3","photos":"p","isfavorite":"1","name":"n"})"))
+                    .value();
         const AlbumBo fav = a.copyWith(QStringLiteral("4"), QStringLiteral("2"));
         QCOMPARE(fav.fnum, QStringLiteral("4"));
         QCOMPARE(fav.isfavorite, std::optional<QString>(QStringLiteral("2")));
@@ -203,7 +233,8 @@ private Q_SLOTS:
     void errorTexts()
     {
         QCOMPARE(ApiError::http200(7, "m").toString(), QStringLiteral("Server response error code: 7, message: m}"));
-        QCOMPARE(ApiError::httpNot200(-1, "refused").toString(), QStringLiteral("Http error code: -1, message: refused"));
+        QCOMPARE(ApiError::httpNot200(-1, "refused").toString(),
+                 QStringLiteral("Http error code: -1, message: refused"));
     }
 
     void bodyKeepsKeyOrder()

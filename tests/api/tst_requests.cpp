@@ -1,6 +1,6 @@
 #include "api/album_provider.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "support/memory_credential_store.h"
 #include "util/get_util.h"
 #include "api/home_provider.h"
@@ -13,13 +13,13 @@
 #include "api/api_network.h"
 #include "controller/login_controller.h"
 #include "main/services.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "api/song_provider.h"
 #include "support/standin_process.h"
 #include "util/toast_util.h"
 #include "platform/url_opener.h"
 #include "util/owned_sleep.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "api/user_provider.h"
 
 #include <QCoroTask>
@@ -144,13 +144,15 @@ private Q_SLOTS:
     void failuresReachTheUser_data()
     {
         QTest::addColumn<QJsonObject>("spoil");
-        QTest::addColumn<QString>("toast");       // key of the toast shown, or empty
-        QTest::addColumn<QString>("dialogText");  // content of the dialog shown, or empty
+        QTest::addColumn<QString>("toast"); // key of the toast shown, or empty
+        QTest::addColumn<QString>("dialogText"); // content of the dialog shown, or empty
         QTest::addColumn<int>("signIns");
-        QTest::newRow("refusal shows its message") << QJsonObject{{"errorCode", "7"}, {"msg", "no such album"}} << QString() << "no such album" << 0;
+        QTest::newRow("refusal shows its message")
+            << QJsonObject{{"errorCode", "7"}, {"msg", "no such album"}} << QString() << "no such album" << 0;
         QTest::newRow("code 11 without msg") << QJsonObject{{"errorCode", "11"}} << QString() << "unknownError" << 1;
         QTest::newRow("errorCode as number 0") << QJsonObject{{"errorCode", 0}} << "system_error" << QString() << 0;
-        QTest::newRow("code below 1") << QJsonObject{{"errorCode", "-3"}, {"msg", "x"}} << "system_error" << QString() << 0;
+        QTest::newRow("code below 1") << QJsonObject{{"errorCode", "-3"}, {"msg", "x"}} << "system_error" << QString()
+                                      << 0;
         QTest::newRow("empty body") << QJsonObject{{"body", "empty"}} << "system_error" << QString() << 0;
         QTest::newRow("not json") << QJsonObject{{"body", "not-json"}} << "system_error" << QString() << 0;
         QTest::newRow("http 500") << QJsonObject{{"status", 500}} << "system_error" << QString() << 0;
@@ -259,7 +261,8 @@ private Q_SLOTS:
         clock.start();
         std::optional<std::optional<QString>> result;
         auto call = [&]() -> QCoro::Task<> {
-            result = co_await provider.postModel<QString>(BaseApiProvider::emptyText(), QStringLiteral("/home/homelist"));
+            result = co_await provider.postModel<QString>(BaseApiProvider::emptyText(),
+                                                          QStringLiteral("/home/homelist"));
         };
         auto running = call();
         QTRY_COMPARE(requests(QStringLiteral("/home/homelist")).size(), 1);
@@ -369,8 +372,9 @@ private Q_SLOTS:
         QList<QPointer<QTcpSocket>> clients;
         connect(&server, &QTcpServer::newConnection, this, [&] {
             QTcpSocket *c = server.nextPendingConnection();
-            c->write(announced ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n["
-                               : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[");
+            c->write(announced
+                         ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n["
+                         : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[");
             clients << c;
         });
         const QByteArray chunk(256 * 1024, ' ');
@@ -403,8 +407,11 @@ private Q_SLOTS:
         QCOMPARE(request.value("headers").toObject().value("content-type").toString(),
                  QStringLiteral("application/json; charset=utf-8"));
         QByteArray body = QByteArray::fromBase64(request.value("bodyBase64").toString().toLatin1());
-        QCOMPARE(body, QStringLiteral("{\"albumid\":\"101\",\"deviceid\":\"%1\",\"platform\":\"linux\",\"appversion\":\"%2\"}")
-                           .arg(m_root->settings()->getDeviceId(), QStringLiteral(VARUNO_VERSION)).toUtf8());
+        QCOMPARE(
+            body,
+            QStringLiteral("{\"albumid\":\"101\",\"deviceid\":\"%1\",\"platform\":\"linux\",\"appversion\":\"%2\"}")
+                .arg(m_root->settings()->getDeviceId(), QStringLiteral(VARUNO_VERSION))
+                .toUtf8());
         QCOMPARE(request.value("headers").toObject().value("content-length").toString().toInt(), body.size());
 
         // Signed in: token and user id follow, in that order.
@@ -414,13 +421,16 @@ private Q_SLOTS:
         sent = requests("/Palbum/addmusic");
         QCOMPARE(sent.size(), 1);
         body = QByteArray::fromBase64(sent[0].toObject().value("bodyBase64").toString().toLatin1());
-        QCOMPARE(body, QStringLiteral("{\"songid\":\"1001\",\"albumid\":\"2\",\"deviceid\":\"%1\",\"platform\":\"linux\","
-                                      "\"appversion\":\"%2\",\"token\":\"%3\",\"userid\":\"42\"}")
-                           .arg(m_root->settings()->getDeviceId(), QStringLiteral(VARUNO_VERSION), token).toUtf8());
+        QCOMPARE(body,
+                 QStringLiteral("{\"songid\":\"1001\",\"albumid\":\"2\",\"deviceid\":\"%1\",\"platform\":\"linux\","
+                                "\"appversion\":\"%2\",\"token\":\"%3\",\"userid\":\"42\"}")
+                     .arg(m_root->settings()->getDeviceId(), QStringLiteral(VARUNO_VERSION), token)
+                     .toUtf8());
         // The same device identifier every time.
         QVERIFY(QCoro::waitFor(m_root->api()->album()->favorite(QStringLiteral("102"))));
-        QCOMPARE(requests("/palbum/favoriteAlbum").last().toObject().value("json").toObject().value("deviceid").toString(),
-                 m_root->settings()->getDeviceId());
+        QCOMPARE(
+            requests("/palbum/favoriteAlbum").last().toObject().value("json").toObject().value("deviceid").toString(),
+            m_root->settings()->getDeviceId());
         QCoro::waitFor(m_root->user()->logout());
     }
 
@@ -531,7 +541,8 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         // The limit, the time the answers take on a slow machine, and the dialogs' answers.
-        QTRY_VERIFY2_WITH_TIMEOUT(ended == all, qPrintable(QStringLiteral("calls still open or not failed: ") + open.join(u' ')),
+        QTRY_VERIFY2_WITH_TIMEOUT(ended == all,
+                                  qPrintable(QStringLiteral("calls still open or not failed: ") + open.join(u' ')),
                                   BaseApiProvider::timeoutMs + 5000);
         QVERIFY2(clock.elapsed() < BaseApiProvider::timeoutMs + 5000, qPrintable(QString::number(clock.elapsed())));
         QTest::qWait(100);

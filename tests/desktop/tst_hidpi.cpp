@@ -38,7 +38,7 @@ double meanDifference(const QImage &a, const QImage &b)
         const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col)
             sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col]))
-                   + std::abs(qBlue(p[col]) - qBlue(q[col]));
+                + std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
     return sum / (3.0 * x.width() * x.height());
 }
@@ -109,13 +109,14 @@ private Q_SLOTS:
         QCOMPARE(album2.size(), album1.size() * 2);
 
         // Alike: scale 2 brought down to scale 1 differs from it only by antialiasing.
-        const double difference = meanDifference(album2.scaled(album1.size(), Qt::IgnoreAspectRatio,
-                                                               Qt::SmoothTransformation), album1);
+        const double difference = meanDifference(
+            album2.scaled(album1.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), album1);
         QVERIFY2(difference < 6, qPrintable(QStringLiteral("mean difference %1").arg(difference)));
 
         // Sharp: scale 2 has crisper edges than scale 1 enlarged would.
         const double sharp = edgeEnergy(album2);
-        const double enlarged = edgeEnergy(album1.scaled(album2.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const double enlarged = edgeEnergy(
+            album1.scaled(album2.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         qInfo("edge energy: scale 2 %.1f, scale 1 enlarged %.1f, difference %.2f", sharp, enlarged, difference);
         QVERIFY2(sharp > 1.4 * enlarged, qPrintable(QStringLiteral("%1 vs %2").arg(sharp).arg(enlarged)));
 

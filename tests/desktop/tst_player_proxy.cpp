@@ -46,7 +46,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_standin.start());
-        m_proxy.start(QStringLiteral("python3"), {QStringLiteral(PROXY_SCRIPT), m_dir.filePath(QStringLiteral("requests.txt"))});
+        m_proxy.start(QStringLiteral("python3"),
+                      {QStringLiteral(PROXY_SCRIPT), m_dir.filePath(QStringLiteral("requests.txt"))});
         QVERIFY(m_proxy.waitForReadyRead(30000));
         const int port = m_proxy.readLine().trimmed().toInt();
         QVERIFY(port > 0);

@@ -40,8 +40,9 @@ private Q_SLOTS:
         auto *icons = root->property("icons").value<QObject *>();
         QVERIFY(icons);
         m_family = icons->property("family").toString();
-        const QList<std::pair<QString, QObject *>> tables{{QStringLiteral("Icons"), icons},
-                                                          {QStringLiteral("FrameIcons"), root->property("frame").value<QObject *>()}};
+        const QList<std::pair<QString, QObject *>> tables{
+            {QStringLiteral("Icons"), icons},
+            {QStringLiteral("FrameIcons"), root->property("frame").value<QObject *>()}};
         for (const auto &[label, table] : tables) {
             QVERIFY(table);
             const QMetaObject *meta = table->metaObject();
@@ -79,8 +80,9 @@ private Q_SLOTS:
             const QString &text = it.value();
             QCOMPARE(text.size(), 1);
             const char32_t cp = text.at(0).unicode();
-            QVERIFY2(cp < 0xE234 || cp > 0xE34F,
-                     qPrintable(name + QStringLiteral(" lies in the Menksoft block, where a Mongolian font could draw it")));
+            QVERIFY2(
+                cp < 0xE234 || cp > 0xE34F,
+                qPrintable(name + QStringLiteral(" lies in the Menksoft block, where a Mongolian font could draw it")));
 
             QTextLayout layout(text, font);
             layout.beginLayout();
@@ -94,7 +96,8 @@ private Q_SLOTS:
             QCOMPARE(run.glyphIndexes().size(), 1);
             const quint32 glyph = run.glyphIndexes().first();
             QVERIFY2(glyph != 0, qPrintable(name + QStringLiteral(" has no glyph")));
-            QVERIFY2(!run.rawFont().pathForGlyph(glyph).isEmpty(), qPrintable(name + QStringLiteral(" is an empty glyph")));
+            QVERIFY2(!run.rawFont().pathForGlyph(glyph).isEmpty(),
+                     qPrintable(name + QStringLiteral(" is an empty glyph")));
 
             // And it puts ink on the page.
             QImage image(96, 96, QImage::Format_ARGB32);
@@ -128,7 +131,8 @@ private Q_SLOTS:
             QVERIFY(!runs.isEmpty());
             for (const QGlyphRun &run : runs) {
                 QVERIFY2(run.rawFont().familyName() == QLatin1String("Varuno Sans"),
-                         qPrintable(QString::fromLatin1(label) + QStringLiteral(" draws Latin with ") + run.rawFont().familyName()));
+                         qPrintable(QString::fromLatin1(label) + QStringLiteral(" draws Latin with ")
+                                    + run.rawFont().familyName()));
                 for (const quint32 glyph : run.glyphIndexes())
                     QVERIFY2(glyph != 0, label);
             }

@@ -1,4 +1,4 @@
-#include "main/app_config.h"
+#include "session/app_config.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -13,21 +13,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("id");
-        QTest::newRow("album") << "varuno:/album?id=12" << true << "/album" << "12";
-        QTest::newRow("singer") << "varuno:/singer?id=3" << true << "/singer" << "3";
-        QTest::newRow("album group") << "varuno:/albums?id=9" << true << "/albums" << "9";
-        QTest::newRow("a tab") << "varuno:/tab/search" << true << "/tab/search" << "";
-        QTest::newRow("membership song, id optional") << "varuno:/vip/song" << true << "/vip/song" << "";
-        QTest::newRow("encoded id") << "varuno:/album?id=a%20b" << true << "/album" << "a b";
-        QTest::newRow("unknown route") << "varuno:/nowhere" << false << "" << "";
-        QTest::newRow("missing id") << "varuno:/album" << false << "" << "";
-        QTest::newRow("empty id") << "varuno:/album?id=" << false << "" << "";
-        QTest::newRow("other parameter") << "varuno:/album?id=1&x=2" << false << "" << "";
-        QTest::newRow("id where none is read") << "varuno:/tab/home?id=1" << false << "" << "";
-        QTest::newRow("other scheme") << "https://example.org/album?id=1" << false << "" << "";
-        QTest::newRow("with a host") << "varuno://evil/album?id=1" << false << "" << "";
-        QTest::newRow("not a link") << "album 12" << false << "" << "";
-        QTest::newRow("empty") << "" << false << "" << "";
+        QTest::newRow("album") << "varuno:/album?id=12" << true << "/album"
+                               << "12";
+        QTest::newRow("singer") << "varuno:/singer?id=3" << true << "/singer"
+                                << "3";
+        QTest::newRow("album group") << "varuno:/albums?id=9" << true << "/albums"
+                                     << "9";
+        QTest::newRow("a tab") << "varuno:/tab/search" << true << "/tab/search"
+                               << "";
+        QTest::newRow("membership song, id optional") << "varuno:/vip/song" << true << "/vip/song"
+                                                      << "";
+        QTest::newRow("encoded id") << "varuno:/album?id=a%20b" << true << "/album"
+                                    << "a b";
+        QTest::newRow("unknown route") << "varuno:/nowhere" << false << ""
+                                       << "";
+        QTest::newRow("missing id") << "varuno:/album" << false << ""
+                                    << "";
+        QTest::newRow("empty id") << "varuno:/album?id=" << false << ""
+                                  << "";
+        QTest::newRow("other parameter") << "varuno:/album?id=1&x=2" << false << ""
+                                         << "";
+        QTest::newRow("id where none is read") << "varuno:/tab/home?id=1" << false << ""
+                                               << "";
+        QTest::newRow("other scheme") << "https://example.org/album?id=1" << false << ""
+                                      << "";
+        QTest::newRow("with a host") << "varuno://evil/album?id=1" << false << ""
+                                     << "";
+        QTest::newRow("not a link") << "album 12" << false << ""
+                                    << "";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
     }
     void links()
     {

@@ -88,8 +88,9 @@ private Q_SLOTS:
         QPointer<Probe> service = r.put(new Probe);
         QPointer<Probe> lower = r.put(new Probe, QStringLiteral("1"), QStringLiteral("route-1"));
         QStringList told;
-        QPointer<Probe> upper = r.put(new Probe, QStringLiteral("2"), QStringLiteral("route-2"),
-                                      [&told](QObject *o) { told << QString::fromLatin1(o->metaObject()->className()); });
+        QPointer<Probe> upper = r.put(new Probe, QStringLiteral("2"), QStringLiteral("route-2"), [&told](QObject *o) {
+            told << QString::fromLatin1(o->metaObject()->className());
+        });
         r.lazyPut<OtherProbe>([] { return new OtherProbe; }, {}, QStringLiteral("route-2"));
         QPointer<OtherProbe> lazyOwned = r.find<OtherProbe>();
 
@@ -112,14 +113,14 @@ private Q_SLOTS:
     // the shown pages that still match from the bottom and names only what changes.
     void viewPlanFollowsTheStack_data()
     {
-        QTest::addColumn<QStringList>("opened");  // routes pushed, bottom first
-        QTest::addColumn<int>("pops");            // then popped
-        QTest::addColumn<QList<int>>("shown");    // what the view shows: indices into the opened
+        QTest::addColumn<QStringList>("opened"); // routes pushed, bottom first
+        QTest::addColumn<int>("pops"); // then popped
+        QTest::addColumn<QList<int>>("shown"); // what the view shows: indices into the opened
         QTest::addColumn<QString>("op");
         QTest::addColumn<int>("keep");
-        QTest::addColumn<QStringList>("items");   // routes of the pages to add
-        QTest::newRow("nothing shown yet") << QStringList{"/a", "/b"} << 0 << QList<int>{} << "push" << 0
-                                           << QStringList{"/a", "/b"};
+        QTest::addColumn<QStringList>("items"); // routes of the pages to add
+        QTest::newRow("nothing shown yet")
+            << QStringList{"/a", "/b"} << 0 << QList<int>{} << "push" << 0 << QStringList{"/a", "/b"};
         QTest::newRow("in line") << QStringList{"/a", "/b"} << 0 << QList<int>{0, 1} << "none" << 2 << QStringList{};
         QTest::newRow("one pushed") << QStringList{"/a", "/b", "/c"} << 0 << QList<int>{0, 1} << "push" << 2
                                     << QStringList{"/c"};

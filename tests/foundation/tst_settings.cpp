@@ -1,8 +1,8 @@
 #include "platform/keychain_credential_store.h"
 #include "support/memory_credential_store.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "util/string_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <memory>
 
@@ -48,7 +48,7 @@ class TestSettings : public QObject
     bool keyringExpected() const
     {
         return !qEnvironmentVariableIsSet("VARUNO_EXPECT_NO_KEYRING")
-               && qEnvironmentVariableIsSet("VARUNO_TEST_KEYRING");
+            && qEnvironmentVariableIsSet("VARUNO_TEST_KEYRING");
     }
     // A restart: the store reopened from its file, the session read anew.
     void restart(CredentialStore *store = nullptr)
@@ -57,10 +57,7 @@ class TestSettings : public QObject
         m_settings = std::make_unique<SharedUtil>(m_file);
         m_user = std::make_unique<UserUtil>(m_settings.get(), store ? store : m_store);
     }
-    CredentialResult storedToken()
-    {
-        return QCoro::waitFor(m_store->read(QStringLiteral("token")));
-    }
+    CredentialResult storedToken() { return QCoro::waitFor(m_store->read(QStringLiteral("token"))); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -198,7 +195,7 @@ private Q_SLOTS:
         user->setNavigateHome([&]() -> QCoro::Task<> {
             co_await QCoro::sleepFor(std::chrono::milliseconds(20));
             storeUntouchedDuringNavigation = m_settings->getStringNullable(SharedKey::userId).has_value()
-                                             && user->isLogin();
+                && user->isLogin();
         });
         QCoro::waitFor(user->logout());
         user->setNavigateHome({});
@@ -268,14 +265,12 @@ private Q_SLOTS:
         m_settings->put(SharedKey::userId, QStringLiteral("42"));
         m_settings->put(SharedKey::token, QStringLiteral("tok-legacy"));
         restart();
-        QCOMPARE(QCoro::waitFor(m_user.get()->token()),
-                 std::optional<QString>(QStringLiteral("tok-legacy")));
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()), std::optional<QString>(QStringLiteral("tok-legacy")));
         QCOMPARE(m_settings->getStringNullable(SharedKey::token), std::nullopt);
         QVERIFY(!fileBytes(m_file).contains("tok-legacy"));
         QCOMPARE(storedToken().value, QStringLiteral("tok-legacy"));
         restart();
-        QCOMPARE(QCoro::waitFor(m_user.get()->token()),
-                 std::optional<QString>(QStringLiteral("tok-legacy")));
+        QCOMPARE(QCoro::waitFor(m_user.get()->token()), std::optional<QString>(QStringLiteral("tok-legacy")));
     }
 
     void noKeyringFallback()

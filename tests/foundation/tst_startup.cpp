@@ -2,8 +2,8 @@
 #include "platform/plugin_registry.h"
 #include "main/router.h"
 #include "runner/runner_setup.h"
-#include "util/shared_util.h"
-#include "util/user_util.h"
+#include "session/shared_util.h"
+#include "session/user_util.h"
 
 #include <QCoroTask>
 #include <QFileInfo>
@@ -46,8 +46,9 @@ private Q_SLOTS:
     void pluginsRegisterInTheirFixedOrder()
     {
         const QStringList names = RunnerSetup::registerPlugins(m_plugins, m_window);
-        QCOMPARE(names, (QStringList{"media_session", "window_frame", "package_info", "path_provider", "sqlite",
-                                      "url_opener", "credential_store"}));
+        QCOMPARE(names,
+                 (QStringList{"media_session", "window_frame", "package_info", "path_provider", "sqlite", "url_opener",
+                              "credential_store"}));
         QVERIFY(!m_window->isVisible());
         QVERIFY(m_window->flags().testFlag(Qt::FramelessWindowHint));
     }
@@ -59,9 +60,8 @@ private Q_SLOTS:
         m_app = std::make_unique<App>(m_window, config);
         QCoro::waitFor(m_app->entry());
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 20000);
-        const QStringList expected{"binding",  "objectDatabase", "mediaSession",  "keyValueStore",
-                                   "services", "rootView",       "dictionary",    "waitForWindow",
-                                   "windowShown"};
+        const QStringList expected{"binding",  "objectDatabase", "mediaSession",  "keyValueStore", "services",
+                                   "rootView", "dictionary",     "waitForWindow", "windowShown"};
         QCOMPARE(m_app->startupTrace(), expected);
         // Shown only from the window-ready callback, after the root object existed.
         QVERIFY(m_rootExistedWhenShown);

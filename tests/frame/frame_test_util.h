@@ -9,10 +9,10 @@
 #include "main/registry.h"
 #include "main/router.h"
 #include "util/get_util.h"
-#include "util/shared_key.h"
-#include "util/shared_util.h"
+#include "session/shared_key.h"
+#include "session/shared_util.h"
 #include "platform/url_opener.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -55,7 +55,7 @@ struct SongSpec
     QString name;
     QString singer;
     DownloadState state = DownloadState::didDownload;
-    QString path;  // the audio address; a local file is written for downloaded songs
+    QString path; // the audio address; a local file is written for downloaded songs
     int seconds = 120;
     QString cover = QStringLiteral("");
 };

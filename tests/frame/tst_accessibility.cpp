@@ -2,11 +2,11 @@
 #include "controller/new_songs_controller.h"
 #include "component/ime_input_state.h"
 #include "frame_test_util.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "service/play_service.h"
-#include "util/menksoft_converter.h"
-#include "util/menksoft_shaper.h"
+#include "menksoft/menksoft_converter.h"
+#include "menksoft/menksoft_shaper.h"
 
 #include <QClipboard>
 #include <QCoroTask>

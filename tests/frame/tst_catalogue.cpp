@@ -7,9 +7,9 @@
 #include "controller/home_controller.h"
 #include "controller/update_controller.h"
 #include "controller/update_dialog.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "frame_test_util.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "service/play_service.h"
 #include "util/get_util.h"
@@ -169,7 +169,8 @@ private Q_SLOTS:
     void clicksLeadWhereTheirTargetsSay()
     {
         // A tile of an album band opens that album.
-        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 2),
+                                  Q_ARG(int, 0));
         QTRY_VERIFY(item(QStringLiteral("homeTile")));
         QQuickItem *tile = item(QStringLiteral("homeTile"));
         QVERIFY(tile);
@@ -178,14 +179,16 @@ private Q_SLOTS:
         QVERIFY(!currentId().isEmpty());
         backHome();
         // The first album band's header leads to its group.
-        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 2),
+                                  Q_ARG(int, 0));
         QTRY_VERIFY(item(QStringLiteral("homeTileBand")));
         QQuickItem *tiles = item(QStringLiteral("homeTileBand"));
         click(m_view.get(), findVisible(tiles, QStringLiteral("moduleHeader")));
         QTRY_COMPARE(current(), QStringLiteral("/albums"));
         backHome();
         // A song card plays its song.
-        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtIndex", Q_ARG(int, 1),
+                                  Q_ARG(int, 0));
         QTRY_VERIFY(item(QStringLiteral("homeCard")));
         click(m_view.get(), item(QStringLiteral("homeCard")));
         QTRY_VERIFY_WITH_TIMEOUT(!services().play()->currentSongId().isEmpty(), 20000);
@@ -222,8 +225,9 @@ private Q_SLOTS:
     void anAlbumGroupListsItsAlbums()
     {
         const QString group = home()->modules()->items().at(2).more ? *home()->modules()->items().at(2).more->groupid
-                                                                     : QString();
-        QCoro::waitFor(services().pages()->to(VarunoPage::albums, {{QStringLiteral("id"), group.isEmpty() ? "1" : group}}));
+                                                                    : QString();
+        QCoro::waitFor(
+            services().pages()->to(VarunoPage::albums, {{QStringLiteral("id"), group.isEmpty() ? "1" : group}}));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("albumList")), 10000);
         QQuickItem *list = item(QStringLiteral("albumList"));
         QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 1, 20000);
@@ -284,13 +288,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opened"); // "page", "official" or none
         QTest::addColumn<bool>("update");
         QTest::addColumn<bool>("closable");
-        QTest::newRow("no update") << 0 << true << "page" << "confirm" << 0 << "" << false << false;
-        QTest::newRow("offered, confirmed, page") << 1 << true << "page" << "confirm" << 1 << "page" << false << false;
-        QTest::newRow("offered, cancelled") << 1 << true << "page" << "cancel" << 1 << "" << false << false;
-        QTest::newRow("offered without text") << 1 << false << "installer" << "confirm" << 0 << "" << false << false;
-        QTest::newRow("required without web") << 2 << false << "" << "confirm" << 0 << "official" << false << false;
-        QTest::newRow("offered installer") << 1 << true << "installer" << "confirm" << 1 << "" << true << true;
-        QTest::newRow("required installer") << 2 << false << "installer" << "confirm" << 0 << "" << true << false;
+        QTest::newRow("no update") << 0 << true << "page"
+                                   << "confirm" << 0 << "" << false << false;
+        QTest::newRow("offered, confirmed, page") << 1 << true << "page"
+                                                  << "confirm" << 1 << "page" << false << false;
+        QTest::newRow("offered, cancelled") << 1 << true << "page"
+                                            << "cancel" << 1 << "" << false << false;
+        QTest::newRow("offered without text") << 1 << false << "installer"
+                                              << "confirm" << 0 << "" << false << false;
+        QTest::newRow("required without web") << 2 << false << ""
+                                              << "confirm" << 0 << "official" << false << false;
+        QTest::newRow("offered installer") << 1 << true << "installer"
+                                           << "confirm" << 1 << "" << true << true;
+        QTest::newRow("required installer") << 2 << false << "installer"
+                                            << "confirm" << 0 << "" << true << false;
     }
     void versionAnswersLeadWhereTheySay()
     {
@@ -322,9 +333,8 @@ private Q_SLOTS:
         m_answer = QStringLiteral("confirm");
         QCOMPARE(shown, dialogs);
         const QList<QUrl> expected = opened == QLatin1String("page") ? QList<QUrl>{QUrl(page)}
-                                     : opened == QLatin1String("official")
-                                         ? QList<QUrl>{QUrl(services().config()->officialPageUrl())}
-                                         : QList<QUrl>{};
+            : opened == QLatin1String("official") ? QList<QUrl>{QUrl(services().config()->officialPageUrl())}
+                                                  : QList<QUrl>{};
         QCOMPARE(m_opened.urls, expected);
         QCOMPARE(services().updateDialog()->shown(), update);
         if (update) {
@@ -347,7 +357,8 @@ private Q_SLOTS:
     void aRequiredPageKeepsAsking()
     {
         const QString page = fixture().standin().baseUrl() + QStringLiteral("/web/download.html");
-        QCOMPARE(fixture().standin().control("version", {{"type", 2}, {"textLatin", "shine"}, {"web", page}}).status, 200);
+        QCOMPARE(fixture().standin().control("version", {{"type", 2}, {"textLatin", "shine"}, {"web", page}}).status,
+                 200);
         m_opened.urls.clear();
         bool done = false;
         auto check = [&]() -> QCoro::Task<> {
@@ -370,13 +381,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("name"); // empty: refused
-        QTest::newRow("plain") << "http://h/a/Varuno-2.0.exe" << "Varuno-2.0.exe";
-        QTest::newRow("taken name gets a number") << "http://h/a/taken.dmg" << "taken (1).dmg";
-        QTest::newRow("no name") << "http://h/a/" << "";
-        QTest::newRow("dot") << "http://h/a/." << "";
-        QTest::newRow("dots") << "http://h/a/.." << "";
-        QTest::newRow("backslashes") << "http://h/a/..\\..\\x.exe" << "";
-        QTest::newRow("escaped separators stay text") << "http://h/a/..%2F..%2Fx.exe" << "..%2F..%2Fx.exe";
+        QTest::newRow("plain") << "http://h/a/Varuno-2.0.exe"
+                               << "Varuno-2.0.exe";
+        QTest::newRow("taken name gets a number") << "http://h/a/taken.dmg"
+                                                  << "taken (1).dmg";
+        QTest::newRow("no name") << "http://h/a/"
+                                 << "";
+        QTest::newRow("dot") << "http://h/a/."
+                             << "";
+        QTest::newRow("dots") << "http://h/a/.."
+                              << "";
+        QTest::newRow("backslashes") << "http://h/a/..\\..\\x.exe"
+                                     << "";
+        QTest::newRow("escaped separators stay text") << "http://h/a/..%2F..%2Fx.exe"
+                                                      << "..%2F..%2Fx.exe";
     }
     void installerNamesStayInTheDownloadsFolder()
     {

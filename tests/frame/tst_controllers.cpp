@@ -124,8 +124,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("retry");
         QTest::newRow("loading") << "" << int(LoadStatus::loading) << "loadStateLoading" << false;
         QTest::newRow("error without retry") << "" << int(LoadStatus::error) << "loadStateError" << false;
-        QTest::newRow("error with retry") << "refreshAction: function() { root.refreshed++ }" << int(LoadStatus::error)
-                                          << "loadStateError" << true;
+        QTest::newRow("error with retry")
+            << "refreshAction: function() { root.refreshed++ }" << int(LoadStatus::error) << "loadStateError" << true;
         QTest::newRow("own error view wins over retry")
             << "refreshAction: function() {}; errorView: Component { Item { objectName: \"ownError\" } }"
             << int(LoadStatus::error) << "ownError" << false;
@@ -145,9 +145,11 @@ private Q_SLOTS:
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.rootContext()->setContextProperty(QStringLiteral("probe"), &c);
         const QString qml = QStringLiteral(
-            "import QtQuick\nimport Varuno\nItem { id: root; width: 600; height: 500; property int refreshed: 0\n"
-            "LoadStateView { anchors.fill: parent; controller: probe; %1\n"
-            "builder: Component { Item { objectName: \"content\"; property var value } } } }").arg(extras);
+                                "import QtQuick\nimport Varuno\nItem { id: root; width: 600; height: 500; property int "
+                                "refreshed: 0\n"
+                                "LoadStateView { anchors.fill: parent; controller: probe; %1\n"
+                                "builder: Component { Item { objectName: \"content\"; property var value } } } }")
+                                .arg(extras);
         QQmlComponent component(view.engine());
         component.setData(qml.toUtf8(), QUrl());
         auto *root = qobject_cast<QQuickItem *>(component.create(view.rootContext()));

@@ -1,4 +1,4 @@
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "page/download_actions.h"
 #include "frame_test_util.h"
 #include "local_songs.h"
@@ -114,9 +114,10 @@ private Q_SLOTS:
         QTest::newRow("waiting") << 0 << false << false << QStringList{"listen", "listen_next"};
         QTest::newRow("downloading") << 1 << false << false << QStringList{"listen", "listen_next"};
         QTest::newRow("downloaded") << 2 << false << false << QStringList{"listen", "listen_next", fm, "delete"};
-        QTest::newRow("downloaded, macOS") << 2 << false << true
-                                           << QStringList{"listen", "listen_next", "open_in_finder", "delete"};
-        QTest::newRow("failed") << 3 << false << false << QStringList{"listen", "listen_next", "download_again", "delete"};
+        QTest::newRow("downloaded, macOS")
+            << 2 << false << true << QStringList{"listen", "listen_next", "open_in_finder", "delete"};
+        QTest::newRow("failed") << 3 << false << false
+                                << QStringList{"listen", "listen_next", "download_again", "delete"};
         QTest::newRow("current, waiting") << 0 << true << false << QStringList();
         QTest::newRow("current, downloading") << 1 << true << false << QStringList();
         QTest::newRow("current, downloaded") << 2 << true << false << QStringList{fm, "delete"};
@@ -133,7 +134,9 @@ private Q_SLOTS:
 
     void openDownloadFolderWorksBeforeAnyDownload()
     {
-        const QString folder = QFileInfo(*services().downloads()->getDownloadPath(QStringLiteral("t"), QStringLiteral("t"))).absolutePath();
+        const QString folder = QFileInfo(
+                                   *services().downloads()->getDownloadPath(QStringLiteral("t"), QStringLiteral("t")))
+                                   .absolutePath();
         QVERIFY(folder.endsWith(QLatin1String("/Music/Varuno")));
         QDir(folder).removeRecursively();
         click(m_view.get(), item(QStringLiteral("openDownloadFolder")));
@@ -144,8 +147,8 @@ private Q_SLOTS:
     void rowsShowTheirStateLive()
     {
         QVERIFY(addDownloads({{QStringLiteral("d1"), QStringLiteral("done"), QStringLiteral("a")},
-                              {QStringLiteral("f1"), QStringLiteral("failed"), QStringLiteral("b"), DownloadState::failed,
-                               address(QStringLiteral("f1.wav"))},
+                              {QStringLiteral("f1"), QStringLiteral("failed"), QStringLiteral("b"),
+                               DownloadState::failed, address(QStringLiteral("f1.wav"))},
                               {QStringLiteral("w1"), QStringLiteral("first"), QStringLiteral("c"),
                                DownloadState::willDownload, address(QStringLiteral("w1.wav"))},
                               {QStringLiteral("w2"), QStringLiteral("second"), QStringLiteral("d"),
@@ -157,7 +160,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shownState(QStringLiteral("w2")), QStringLiteral("60%"), 20000);
         QCOMPARE(shownState(QStringLiteral("w1")), QStringLiteral("preparing"));
         // Newest first, left to right.
-        QVERIFY(row(QStringLiteral("w2"))->mapToScene(QPointF(0, 0)).x() < row(QStringLiteral("d1"))->mapToScene(QPointF(0, 0)).x());
+        QVERIFY(row(QStringLiteral("w2"))->mapToScene(QPointF(0, 0)).x()
+                < row(QStringLiteral("d1"))->mapToScene(QPointF(0, 0)).x());
     }
 
     void menuEntriesFollowTheRowState_data()
@@ -197,7 +201,8 @@ private Q_SLOTS:
     {
         openMenu(QStringLiteral("d1"));
         click(m_view.get(), item(QStringLiteral("menuEntry_open_in_file_explorer")));
-        const auto file = services().downloads()->getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"), QStringLiteral("1"));
+        const auto file = services().downloads()->getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"),
+                                                                  QStringLiteral("1"));
         QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(*file).absolutePath())});
     }
 
@@ -214,14 +219,16 @@ private Q_SLOTS:
 
     void deleteAsksFirstWithConfirmInTheOutlinedPlace()
     {
-        const auto file = services().downloads()->getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"), QStringLiteral("1"));
+        const auto file = services().downloads()->getDownloadPath(QStringLiteral("http://127.0.0.1:9/media/d1.wav"),
+                                                                  QStringLiteral("1"));
         for (const bool confirm : {false, true}) {
             openMenu(QStringLiteral("d1"));
             QElapsedTimer waited;
             waited.start();
             click(m_view.get(), item(QStringLiteral("menuEntry_delete")));
             QTRY_VERIFY(item(QStringLiteral("dialogContent")));
-            QVERIFY2(waited.elapsed() >= DownloadActions::deleteDialogDelayMs - 20, qPrintable(QString::number(waited.elapsed())));
+            QVERIFY2(waited.elapsed() >= DownloadActions::deleteDialogDelayMs - 20,
+                     qPrintable(QString::number(waited.elapsed())));
             // The menu closed before the dialog came.
             QStringList open;
             menuKeysOf(m_view->contentItem(), open);

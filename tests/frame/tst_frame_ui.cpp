@@ -1,7 +1,7 @@
 #include "controller/login_controller.h"
 #include "controller/album_controller.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "api/base_api_provider.h"
 #include "frame_test_util.h"
 #include "controller/jump_bo_ext.h"
@@ -40,7 +40,7 @@ class TestFrameUi : public QObject
     {
         QObject *top = stackView()->property("currentItem").value<QObject *>();
         return stackView()->property("depth").toInt() == services().router()->depth() && top
-               && top->property("instanceId").toString() == services().router()->stack().last().instanceId;
+            && top->property("instanceId").toString() == services().router()->stack().last().instanceId;
     }
 
 private Q_SLOTS:
@@ -73,7 +73,8 @@ private Q_SLOTS:
         m_opened.urls.clear();
         m_view->resize(App::windowWidth, App::windowHeight);
         // Back to the home tab alone.
-        QCoro::waitFor(services().pages()->offAll(VarunoPage::tabHome, [](int, const Router::Opened &) { return false; }));
+        QCoro::waitFor(
+            services().pages()->offAll(VarunoPage::tabHome, [](int, const Router::Opened &) { return false; }));
         QTRY_VERIFY(viewFollowsRouter());
     }
 

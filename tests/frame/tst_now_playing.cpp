@@ -8,7 +8,7 @@
 #include "controller/share_controller.h"
 #include "controller/navigation.h"
 #include "frame_test_util.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "service/download_service.h"
 #include "service/lrc_service.h"
 #include "service/play_service.h"
@@ -45,8 +45,12 @@ class TestNowPlaying : public QObject
     bool likedAtTheService()
     {
         const QString token = QCoro::waitFor(services().user()->token()).value_or(QString());
-        return fixture().standin().api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", play()->currentSongId()}}, token)
-                   .json.value("isLike").toString() == QLatin1String("1");
+        return fixture()
+                   .standin()
+                   .api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", play()->currentSongId()}}, token)
+                   .json.value("isLike")
+                   .toString()
+            == QLatin1String("1");
     }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
     PlayingController *controller()
@@ -132,7 +136,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("index");      // -1: stays put
+        QTest::addColumn<int>("index"); // -1: stays put
         QTest::addColumn<double>("alignment");
         QTest::newRow("all lines in view") << 5 << 0 << 9 << 10 << -1 << 0.0;
         QTest::newRow("near the start, at the start") << 1 << 0 << 5 << 20 << -1 << 0.0;

@@ -1,4 +1,4 @@
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "page/download_actions.h"
 #include "util/duration_util.h"
 #include "frame_test_util.h"
@@ -56,10 +56,7 @@ private Q_SLOTS:
         QVERIFY(root());
     }
 
-    void init()
-    {
-        failOnQmlErrors();
-    }
+    void init() { failOnQmlErrors(); }
 
     // The bars must drive the very services the rest of the program uses.
     void qmlSingletonsAreTheProgramsServices()
@@ -160,8 +157,7 @@ private Q_SLOTS:
     void modeButtonCyclesItsIcon()
     {
         // repeat -> repeat one -> shuffle -> repeat
-        const QStringList glyphs{repeatAllGlyph, repeatOneGlyph, shuffleGlyph,
-                                 repeatAllGlyph};
+        const QStringList glyphs{repeatAllGlyph, repeatOneGlyph, shuffleGlyph, repeatAllGlyph};
         const int first = int(play()->playMode());
         QCOMPARE(glyphOf(QStringLiteral("modeButton")), glyphs[first]);
         const QString current = play()->currentSongId();

@@ -80,9 +80,9 @@ private Q_SLOTS:
 
     void routeTableInItsOrderWithTextForms()
     {
-        const QStringList expected{"/tab/home", "/tab/search", "/tab/download", "/tab/me", "/new/song", "/vip",
-                                   "/vip/song", "/vip/buy/list", "/singers", "/singer", "/albums", "/album",
-                                   "/scan/help"};
+        const QStringList expected{"/tab/home", "/tab/search", "/tab/download", "/tab/me",  "/new/song",
+                                   "/vip",      "/vip/song",   "/vip/buy/list", "/singers", "/singer",
+                                   "/albums",   "/album",      "/scan/help"};
         QStringList installed;
         for (const auto &r : services().router()->routes()) {
             installed << r.route;
@@ -125,16 +125,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("home, untagged") << "/tab/home" << "" << "HomeController" << "";
-        QTest::newRow("search, untagged") << "/tab/search" << "" << "SearchController" << "";
-        QTest::newRow("new songs") << "/new/song" << "" << "NewSongsController" << "";
-        QTest::newRow("singers") << "/singers" << "" << "SingersController" << "";
-        QTest::newRow("purchases") << "/vip/buy/list" << "" << "VipBuyListController" << "";
-        QTest::newRow("singer by id") << "/singer" << "3" << "SingerController" << "3";
-        QTest::newRow("album group by id") << "/albums" << "4" << "AlbumsController" << "4";
-        QTest::newRow("album by id") << "/album" << "5" << "AlbumController" << "5";
-        QTest::newRow("package by id") << "/vip/song" << "6" << "VipSongController" << "6";
-        QTest::newRow("package without id") << "/vip/song" << "" << "VipSongController" << "";
+        QTest::newRow("home, untagged") << "/tab/home"
+                                        << ""
+                                        << "HomeController"
+                                        << "";
+        QTest::newRow("search, untagged") << "/tab/search"
+                                          << ""
+                                          << "SearchController"
+                                          << "";
+        QTest::newRow("new songs") << "/new/song"
+                                   << ""
+                                   << "NewSongsController"
+                                   << "";
+        QTest::newRow("singers") << "/singers"
+                                 << ""
+                                 << "SingersController"
+                                 << "";
+        QTest::newRow("purchases") << "/vip/buy/list"
+                                   << ""
+                                   << "VipBuyListController"
+                                   << "";
+        QTest::newRow("singer by id") << "/singer"
+                                      << "3"
+                                      << "SingerController"
+                                      << "3";
+        QTest::newRow("album group by id") << "/albums"
+                                           << "4"
+                                           << "AlbumsController"
+                                           << "4";
+        QTest::newRow("album by id") << "/album"
+                                     << "5"
+                                     << "AlbumController"
+                                     << "5";
+        QTest::newRow("package by id") << "/vip/song"
+                                       << "6"
+                                       << "VipSongController"
+                                       << "6";
+        QTest::newRow("package without id") << "/vip/song"
+                                            << ""
+                                            << "VipSongController"
+                                            << "";
     }
     void bindingsRegisterControllersUnderTheirTags()
     {
@@ -150,7 +180,8 @@ private Q_SLOTS:
             params.insert(QStringLiteral("id"), id);
         QVERIFY(services().router()->push(route, params));
         // The route hands its page the controller it made.
-        QPointer<BaseController> c = qobject_cast<BaseController *>(services().router()->stack().last().controller.data());
+        QPointer<BaseController> c = qobject_cast<BaseController *>(
+            services().router()->stack().last().controller.data());
         QVERIFY(c);
         QCOMPARE(QString::fromLatin1(c->metaObject()->className()), type);
         QVERIFY(c->isStarted());
@@ -256,7 +287,8 @@ private Q_SLOTS:
         router->push(QStringLiteral("/singer"), {{QStringLiteral("id"), QStringLiteral("2")}});
         const QString first = router->stack().first().instanceId;
         QPointer<AlbumController> album = services().registry()->find<AlbumController>(QStringLiteral("1"));
-        QCoro::waitFor(services().pages()->offAll(VarunoPage::tabHome, [](int index, const Router::Opened &) { return index == 0; }));
+        QCoro::waitFor(services().pages()->offAll(VarunoPage::tabHome,
+                                                  [](int index, const Router::Opened &) { return index == 0; }));
         QCOMPARE(router->depth(), 2);
         QCOMPARE(router->stack().first().instanceId, first);
         QCOMPARE(router->currentRoute(), QStringLiteral("/tab/home"));
@@ -270,8 +302,9 @@ private Q_SLOTS:
         signIn(QStringLiteral("42"));
         router->push(QStringLiteral("/tab/me"));
         bool signedInWhenNavigated = false;
-        connect(router, &Router::stackChanged, this, [&] { signedInWhenNavigated = services().user()->isLogin(); },
-                Qt::SingleShotConnection);
+        connect(
+            router, &Router::stackChanged, this, [&] { signedInWhenNavigated = services().user()->isLogin(); },
+            Qt::SingleShotConnection);
         QCoro::waitFor(services().user()->logout());
         QVERIFY(signedInWhenNavigated);
         QCOMPARE(router->depth(), 2);
@@ -287,22 +320,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("opened");
         const QString web = QStringLiteral("https://example.org/page");
         QTest::newRow("all navigation fields, last on top")
-            << QVariantMap{{"newsong", "1"}, {"vip", "1"}, {"singer", "1"}, {"singerid", "3"}, {"groupid", "4"}, {"albumid", "5"}}
-            << "" << "/new/song /vip /singers /singer#3 /albums#4 /album#5" << QStringList();
+            << QVariantMap{{"newsong", "1"},  {"vip", "1"},     {"singer", "1"},
+                           {"singerid", "3"}, {"groupid", "4"}, {"albumid", "5"}}
+            << ""
+            << "/new/song /vip /singers /singer#3 /albums#4 /album#5" << QStringList();
         QTest::newRow("album and web page") << QVariantMap{{"albumid", "5"}, {"weburl", web}} << ""
                                             << "/album#5" << QStringList{web};
         QTest::newRow("empty fields are not set") << QVariantMap{{"albumid", ""}, {"groupid", ""}, {"weburl", ""}} << ""
                                                   << "" << QStringList();
-        QTest::newRow("weburl without http") << QVariantMap{{"weburl", "example.org/page"}} << "" << ""
-                                             << QStringList();
+        QTest::newRow("weburl without http") << QVariantMap{{"weburl", "example.org/page"}} << ""
+                                             << "" << QStringList();
         QTest::newRow("weburl naming http under another scheme")
-            << QVariantMap{{"weburl", "file:///tmp/http/x"}, {"url", "javascript:alert('http')"}} << "7" << ""
-            << QStringList();
-        QTest::newRow("url ignored when signed out") << QVariantMap{{"url", web}} << "" << "" << QStringList();
-        QTest::newRow("url with the user id") << QVariantMap{{"url", "http://example.org/u?a=1"}} << "42" << ""
-                                              << QStringList{"http://example.org/u?a=1?userid=42"};
-        QTest::newRow("weburl before url") << QVariantMap{{"url", "http://b.example"}, {"weburl", "http://a.example"}}
-                                           << "42" << "" << QStringList{"http://a.example", "http://b.example?userid=42"};
+            << QVariantMap{{"weburl", "file:///tmp/http/x"}, {"url", "javascript:alert('http')"}} << "7"
+            << "" << QStringList();
+        QTest::newRow("url ignored when signed out") << QVariantMap{{"url", web}} << ""
+                                                     << "" << QStringList();
+        QTest::newRow("url with the user id") << QVariantMap{{"url", "http://example.org/u?a=1"}} << "42"
+                                              << "" << QStringList{"http://example.org/u?a=1?userid=42"};
+        QTest::newRow("weburl before url")
+            << QVariantMap{{"url", "http://b.example"}, {"weburl", "http://a.example"}} << "42"
+            << "" << QStringList{"http://a.example", "http://b.example?userid=42"};
     }
     void jumpFollowsEverySetFieldInOrder()
     {

@@ -1,5 +1,5 @@
 #include "main/app.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "frame_test_util.h"
 #include "component/mongol_text.h"
 #include "service/play_service.h"
@@ -125,8 +125,10 @@ private Q_SLOTS:
                 for (const QChar c : text->text()) {
                     if (c.isSpace())
                         continue;
-                    QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("U+%1 missing in %2")
-                                                                  .arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(text->objectName())));
+                    QVERIFY2(raw.supportsCharacter(c),
+                             qPrintable(QStringLiteral("U+%1 missing in %2")
+                                            .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                            .arg(text->objectName())));
                 }
             } else if (QByteArray(i->metaObject()->className()) == "QQuickText") {
                 const QString t = i->property("text").toString();
@@ -165,7 +167,6 @@ private Q_SLOTS:
         const QRectF popup = sceneRect(panel);
         QVERIFY(QRectF(QPointF(0, 0), m_window->size()).contains(popup));
         QVERIFY(popup.bottom() <= bar.top());
-
     }
 };
 

@@ -7,8 +7,8 @@
 #include "service/play_service.h"
 #include "controller/navigation.h"
 #include "frame_test_util.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "util/get_util.h"
 
@@ -35,7 +35,8 @@ class TestSignIn : public QObject
     LoginController *login() { return services().loginDialog()->controller(); }
     QString openCode()
     {
-        const QJsonArray sessions = fixture().standin().controlGet(QStringLiteral("sign-in")).value("sessions").toArray();
+        const QJsonArray
+            sessions = fixture().standin().controlGet(QStringLiteral("sign-in")).value("sessions").toArray();
         return sessions.isEmpty() ? QString() : sessions.last().toObject().value("code").toString();
     }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
@@ -99,7 +100,8 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("loginQrCode")));
 
         // Scanned: the user's avatar.
-        QVERIFY(fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
+        QVERIFY(
+            fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(login()->stage(), 1, 20000);
         QTRY_VERIFY(item(QStringLiteral("loginAvatar")));
         QVERIFY(!item(QStringLiteral("loginQrCode")));
@@ -108,7 +110,8 @@ private Q_SLOTS:
         login()->handleFrame(QStringLiteral("{\"type\":0,\"content\":\"VRN-NEW\"}"));
         QCOMPARE(login()->stage(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(shownCode(), QStringLiteral("VRN-NEW"), 20000);
-        QVERIFY(fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
+        QVERIFY(
+            fixture().standin().control("sign-in/scan", {{"code", code}, {"userid", "7"}}).json.value("ok").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(login()->stage(), 1, 20000);
 
         // Confirmed: signed in, the token in the credential store only, the dialog closed and
@@ -177,7 +180,8 @@ private Q_SLOTS:
         QFETCH(QString, frame);
         openDialog();
         // A scanning user first, so only the frame itself can make the difference.
-        login()->handleFrame(QStringLiteral("{\"type\":1,\"content\":{\"id\":\"9\",\"name\":\"n\",\"photos\":\"http://127.0.0.1/a.png\"}}"));
+        login()->handleFrame(QStringLiteral(
+            "{\"type\":1,\"content\":{\"id\":\"9\",\"name\":\"n\",\"photos\":\"http://127.0.0.1/a.png\"}}"));
         QCOMPARE(login()->stage(), 1);
         const QVariant before = login()->value();
         login()->handleFrame(frame);

@@ -5,12 +5,12 @@
 #include "controller/navigation.h"
 #include "component/ime_input_state.h"
 #include "frame_test_util.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "service/play_service.h"
 #include "util/get_util.h"
-#include "util/menksoft_converter.h"
-#include "util/menksoft_shaper.h"
+#include "menksoft/menksoft_converter.h"
+#include "menksoft/menksoft_shaper.h"
 #include "util/toast_util.h"
 
 #include <QCoroTask>
@@ -121,7 +121,13 @@ private Q_SLOTS:
         // "w": nobody's name starts with it; the board stays usable.
         click(m_view.get(), item(QStringLiteral("letter_23")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("loadStateEmpty")), 20000);
-        QCOMPARE(requests(QStringLiteral("/psinger/getlist")).last().toObject().value("json").toObject().value("str").toString(),
+        QCOMPARE(requests(QStringLiteral("/psinger/getlist"))
+                     .last()
+                     .toObject()
+                     .value("json")
+                     .toObject()
+                     .value("str")
+                     .toString(),
                  QStringLiteral("w"));
         QVERIFY(item(QStringLiteral("letterBoard")));
         click(m_view.get(), item(QStringLiteral("letter_1")));
@@ -269,7 +275,14 @@ private Q_SLOTS:
         QCOMPARE(field->property("cursorPosition").toInt(), query.size());
         QTest::keyClick(m_view.get(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("/pcsong/search")).size(), 1, 10000);
-        QCOMPARE(requests(QStringLiteral("/pcsong/search")).first().toObject().value("json").toObject().value("str").toString(), query);
+        QCOMPARE(requests(QStringLiteral("/pcsong/search"))
+                     .first()
+                     .toObject()
+                     .value("json")
+                     .toObject()
+                     .value("str")
+                     .toString(),
+                 query);
 
         // Copied out, it is Unicode for other programs and comes back exactly when pasted in.
         QVERIFY(QMetaObject::invokeMethod(field, "selectAll"));
@@ -299,12 +312,19 @@ private Q_SLOTS:
         search()->setQuery(QStringLiteral("   "));
         QCoro::waitFor(search()->search());
         QCOMPARE(int(search()->status()), int(LoadStatus::empty));
-        QCOMPARE(requests(QStringLiteral("/pcsong/search")).last().toObject().value("json").toObject().value("str").toString(),
+        QCOMPARE(requests(QStringLiteral("/pcsong/search"))
+                     .last()
+                     .toObject()
+                     .value("json")
+                     .toObject()
+                     .value("str")
+                     .toString(),
                  QStringLiteral("   "));
         // What the service cannot match is refused with a notice and not sent.
         QSignalSpy toasts(services().toasts(), &ToastUtil::toastRequested);
         const qsizetype sentBefore = requests(QStringLiteral("/pcsong/search")).size();
-        for (const QString &bad : {QStringLiteral("\U0001F600"), QStringLiteral("a\u0007b"), QString(100000, u'\uE264')}) {
+        for (const QString &bad :
+             {QStringLiteral("\U0001F600"), QStringLiteral("a\u0007b"), QString(100000, u'\uE264')}) {
             search()->setQuery(bad);
             QCoro::waitFor(search()->search());
         }
@@ -333,8 +353,17 @@ private Q_SLOTS:
         // The older search reaches the service first and is the one held back.
         QTRY_VERIFY_WITH_TIMEOUT(requests(QStringLiteral("/pcsong/search")).size() > sentBefore, 20000);
         // The newer query: a word of most singers' descriptions.
-        const QString word = fixture().standin().api("/psinger/getlist", {{"str", ""}}).json.value("list").toArray()
-                                 .at(0).toObject().value("resume").toString().split(u' ').last();
+        const QString word = fixture()
+                                 .standin()
+                                 .api("/psinger/getlist", {{"str", ""}})
+                                 .json.value("list")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("resume")
+                                 .toString()
+                                 .split(u' ')
+                                 .last();
         search()->setQuery(word);
         QCoro::waitFor(search()->search());
         QCOMPARE(int(search()->status()), int(LoadStatus::success));

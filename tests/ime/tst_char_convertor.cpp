@@ -61,27 +61,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("latin");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty word") << "" << "";
-        QTest::newRow("a isolate") << "a" << "E264";
-        QTest::newRow("ab") << "ab" << "E266 E2C3";
-        QTest::newRow("n: fixed word first") << "n" << "E28D | E2B3";
-        QTest::newRow("gi: fixed word first") << "gi" << "E321 E27B | E2E3 E27B";
-        QTest::newRow("bagsh") << "bagsh" << "E2C1 E26D E2EE E301 E2D6";
+        QTest::newRow("empty word") << ""
+                                    << "";
+        QTest::newRow("a isolate") << "a"
+                                   << "E264";
+        QTest::newRow("ab") << "ab"
+                            << "E266 E2C3";
+        QTest::newRow("n: fixed word first") << "n"
+                                             << "E28D | E2B3";
+        QTest::newRow("gi: fixed word first") << "gi"
+                                              << "E321 E27B | E2E3 E27B";
+        QTest::newRow("bagsh") << "bagsh"
+                               << "E2C1 E26D E2EE E301 E2D6";
         QTest::newRow("naima") << "naima"
                                << "E2B1 E26C E27E E2F4 E268 | E2B1 E26C E27E E2F3 E26A";
         QTest::newRow("dund") << "dund"
                               << "E30E E2A9 E2B8 E311 | E310 E2A9 E2B8 E311 | "
                                  "E30E E2A9 E2B8 E312 | E310 E2A9 E2B8 E312";
-        QTest::newRow("angga becomes aNga") << "angga" << "E266 E2BC E2E9 E26A";
-        QTest::newRow("B has no converter") << "B" << "";
-        QTest::newRow("aB: a is initial") << "aB" << "E266";
-        QTest::newRow("tut: tooth u") << "tut" << "E308 E2A9 E30A";
-        QTest::newRow("in: fixed word") << "in" << "E321 E27E E2B5 | E27A E2B5 | E280 E2B5";
+        QTest::newRow("angga becomes aNga") << "angga"
+                                            << "E266 E2BC E2E9 E26A";
+        QTest::newRow("B has no converter") << "B"
+                                            << "";
+        QTest::newRow("aB: a is initial") << "aB"
+                                          << "E266";
+        QTest::newRow("tut: tooth u") << "tut"
+                                      << "E308 E2A9 E30A";
+        QTest::newRow("in: fixed word") << "in"
+                                        << "E321 E27E E2B5 | E27A E2B5 | E280 E2B5";
         QTest::newRow("iyer: fixed word") << "iyer"
                                           << "E27E E321 E26C E325 | E27A E320 E276 E325 | "
                                              "E280 E320 E276 E325";
-        QTest::newRow("fixed words are case-sensitive") << "N" << "E2BC";
-        QTest::newRow("unknown letters only") << "BIB" << "";
+        QTest::newRow("fixed words are case-sensitive") << "N"
+                                                        << "E2BC";
+        QTest::newRow("unknown letters only") << "BIB"
+                                              << "";
     }
 
     void suggestionWithoutDictionary()
@@ -97,59 +110,100 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("latin");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty word keeps one empty candidate") << "" << "<empty>";
-        QTest::newRow("no converter keeps one empty candidate") << "B" << "<empty>";
-        QTest::newRow("n without its fixed word") << "n" << "E2B3";
-        QTest::newRow("gi without its fixed word") << "gi" << "E2E3 E27B";
-        QTest::newRow("skipped letter still a neighbour") << "aIa" << "E266 E268";
-        QTest::newRow("ng twice") << "ngng" << "E2BC E2BB";
-        QTest::newRow("ng left to right") << "nngg" << "E2B1 E2BC E2E8";
-        QTest::newRow("final g after a") << "aNg" << "E266 E2BC E2E7";
-        QTest::newRow("final g without a or o") << "eg" << "E271 E2E8";
-        QTest::newRow("ugei spells the cancel word") << "ugei" << "E2A2 E2EB E277 E27B";
-        QTest::newRow("isolate i: two forms") << "i" << "E279 | E282";
-        QTest::newRow("initial d: two forms") << "de" << "E30E E273 | E310 E273";
-        QTest::newRow("final i after b") << "bi" << "E2C1 E27C";
-        QTest::newRow("medial i after a") << "sain" << "E2FD E26C E281 E2B5";
-        QTest::newRow("medial i after a and b") << "bain" << "E2C1 E26D E281 E2B5";
-        QTest::newRow("medial i after tooth u") << "buin" << "E2C2 E2AA E27E E2B5";
-        QTest::newRow("medial i after other u") << "abuin" << "E266 E2C6 E292 E281 E2B5";
+        QTest::newRow("empty word keeps one empty candidate") << ""
+                                                              << "<empty>";
+        QTest::newRow("no converter keeps one empty candidate") << "B"
+                                                                << "<empty>";
+        QTest::newRow("n without its fixed word") << "n"
+                                                  << "E2B3";
+        QTest::newRow("gi without its fixed word") << "gi"
+                                                   << "E2E3 E27B";
+        QTest::newRow("skipped letter still a neighbour") << "aIa"
+                                                          << "E266 E268";
+        QTest::newRow("ng twice") << "ngng"
+                                  << "E2BC E2BB";
+        QTest::newRow("ng left to right") << "nngg"
+                                          << "E2B1 E2BC E2E8";
+        QTest::newRow("final g after a") << "aNg"
+                                         << "E266 E2BC E2E7";
+        QTest::newRow("final g without a or o") << "eg"
+                                                << "E271 E2E8";
+        QTest::newRow("ugei spells the cancel word") << "ugei"
+                                                     << "E2A2 E2EB E277 E27B";
+        QTest::newRow("isolate i: two forms") << "i"
+                                              << "E279 | E282";
+        QTest::newRow("initial d: two forms") << "de"
+                                              << "E30E E273 | E310 E273";
+        QTest::newRow("final i after b") << "bi"
+                                         << "E2C1 E27C";
+        QTest::newRow("medial i after a") << "sain"
+                                          << "E2FD E26C E281 E2B5";
+        QTest::newRow("medial i after a and b") << "bain"
+                                                << "E2C1 E26D E281 E2B5";
+        QTest::newRow("medial i after tooth u") << "buin"
+                                                << "E2C2 E2AA E27E E2B5";
+        QTest::newRow("medial i after other u") << "abuin"
+                                                << "E266 E2C6 E292 E281 E2B5";
         QTest::newRow("o after b, final o twice") << "bolo"
                                                   << "E2C2 E28A E2FA E285 | E2C2 E28A E2FA E286";
-        QTest::newRow("final u twice") << "tuu" << "E308 E2A9 E2A3 | E308 E2A9 E2A4";
-        QTest::newRow("final u after h") << "ahu" << "E266 E2DD E2A7 | E266 E2DD E2A5";
+        QTest::newRow("final u twice") << "tuu"
+                                       << "E308 E2A9 E2A3 | E308 E2A9 E2A4";
+        QTest::newRow("final u after h") << "ahu"
+                                         << "E266 E2DD E2A7 | E266 E2DD E2A5";
         QTest::newRow("initial h before u, tooth u after h") << "hugen"
                                                              << "E2D4 E2AA E2EB E277 E2B5";
-        QTest::newRow("initial h before a, final g") << "hamag" << "E2CE E26C E2F4 E26C E2E7";
-        QTest::newRow("medial h before a") << "aha" << "E266 E2D8 E268";
-        QTest::newRow("medial g in a front word") << "tegri" << "E308 E276 E2EF E327 E27B";
+        QTest::newRow("initial h before a, final g") << "hamag"
+                                                     << "E2CE E26C E2F4 E26C E2E7";
+        QTest::newRow("medial h before a") << "aha"
+                                           << "E266 E2D8 E268";
+        QTest::newRow("medial g in a front word") << "tegri"
+                                                  << "E308 E276 E2EF E327 E27B";
         QTest::newRow("medial g after a foreign letter") << "wagsa"
                                                          << "E329 E26C E2EF E301 E268";
-        QTest::newRow("medial g in a word made male by A") << "Agsa" << "E266 E2EE E301 E268";
-        QTest::newRow("medial g before a") << "agai" << "E266 E2EA E26C E27B";
-        QTest::newRow("medial g before u") << "agu" << "E266 E2ED E2A7 | E266 E2ED E2A5";
-        QTest::newRow("initial g before u") << "gu" << "E2E6 E2A7 | E2E6 E2A5";
-        QTest::newRow("isolate g") << "g" << "E2E4";
-        QTest::newRow("final e after g") << "ege" << "E271 E2EB E275";
-        QTest::newRow("final e after b") << "ebe" << "E271 E2C5 E275";
-        QTest::newRow("n before a separated final e") << "ene" << "E271 E2B6 E274";
-        QTest::newRow("n before a separated final a") << "ana" << "E266 E2B6 E26A";
+        QTest::newRow("medial g in a word made male by A") << "Agsa"
+                                                           << "E266 E2EE E301 E268";
+        QTest::newRow("medial g before a") << "agai"
+                                           << "E266 E2EA E26C E27B";
+        QTest::newRow("medial g before u") << "agu"
+                                           << "E266 E2ED E2A7 | E266 E2ED E2A5";
+        QTest::newRow("initial g before u") << "gu"
+                                            << "E2E6 E2A7 | E2E6 E2A5";
+        QTest::newRow("isolate g") << "g"
+                                   << "E2E4";
+        QTest::newRow("final e after g") << "ege"
+                                         << "E271 E2EB E275";
+        QTest::newRow("final e after b") << "ebe"
+                                         << "E271 E2C5 E275";
+        QTest::newRow("n before a separated final e") << "ene"
+                                                      << "E271 E2B6 E274";
+        QTest::newRow("n before a separated final a") << "ana"
+                                                      << "E266 E2B6 E26A";
         QTest::newRow("medial n before a consonant") << "anta"
                                                      << "E266 E2B8 E30B E268 | E266 E2B8 E30C E268";
-        QTest::newRow("medial n before u") << "anu" << "E266 E2B7 E2A3 | E266 E2B7 E2A4";
+        QTest::newRow("medial n before u") << "anu"
+                                           << "E266 E2B7 E2A3 | E266 E2B7 E2A4";
         QTest::newRow("m after front g, separated e") << "egme"
                                                       << "E271 E2EF E2F6 E273 | E271 E2EF E2F3 E274";
         QTest::newRow("l: separated form first") << "tala"
                                                  << "E308 E26C E2F9 E26A | E308 E26C E2FA E268";
-        QTest::newRow("y: separated form first") << "aya" << "E266 E31F E268 | E266 E320 E268";
-        QTest::newRow("r: separated form second") << "ara" << "E266 E327 E268 | E266 E325 E26A";
-        QTest::newRow("w: separated form second") << "awa" << "E266 E32C E268 | E266 E32B E26A";
-        QTest::newRow("medial U: two forms") << "kUl" << "E334 E2AA E2F9 | E334 E2A8 E2F9";
-        QTest::newRow("medial and initial O") << "ObOd" << "E289 E2C6 E288 E311 | E289 E2C6 E288 E312";
-        QTest::newRow("medial A") << "bAr" << "E2C1 E26E E325";
-        QTest::newRow("L after N") << "aNLa" << "E266 E2BC E34D E268";
-        QTest::newRow("foreign letters") << "KcHRZC" << "E339 E341 E347 E349 E34E E34F";
-        QTest::newRow("x and q") << "xaq" << "E303 E26C E316";
+        QTest::newRow("y: separated form first") << "aya"
+                                                 << "E266 E31F E268 | E266 E320 E268";
+        QTest::newRow("r: separated form second") << "ara"
+                                                  << "E266 E327 E268 | E266 E325 E26A";
+        QTest::newRow("w: separated form second") << "awa"
+                                                  << "E266 E32C E268 | E266 E32B E26A";
+        QTest::newRow("medial U: two forms") << "kUl"
+                                             << "E334 E2AA E2F9 | E334 E2A8 E2F9";
+        QTest::newRow("medial and initial O") << "ObOd"
+                                              << "E289 E2C6 E288 E311 | E289 E2C6 E288 E312";
+        QTest::newRow("medial A") << "bAr"
+                                  << "E2C1 E26E E325";
+        QTest::newRow("L after N") << "aNLa"
+                                   << "E266 E2BC E34D E268";
+        QTest::newRow("foreign letters") << "KcHRZC"
+                                         << "E339 E341 E347 E349 E34E E34F";
+        QTest::newRow("x and q") << "xaq"
+                                 << "E303 E26C E316";
     }
 
     void algorithm()
@@ -212,8 +266,8 @@ private Q_SLOTS:
     void fixedWords()
     {
         QCOMPARE(memoryWords().size(), 13);
-        const QStringList sameWord[] = {{"yin", "in"}, {"un", "on"}, {"n", "o", "u"},
-                                        {"gi", "yi"}, {"iyer", "ier"}, {"ien", "iyen"}};
+        const QStringList sameWord[] = {{"yin", "in"}, {"un", "on"},    {"n", "o", "u"},
+                                        {"gi", "yi"},  {"iyer", "ier"}, {"ien", "iyen"}};
         for (const QStringList &group : sameWord) {
             for (const QString &latin : group)
                 QCOMPARE(memoryWords().value(latin), memoryWords().value(group.front()));
@@ -226,20 +280,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("inserted");
-        QTest::newRow("comma") << "," << "E236";
-        QTest::newRow("full stop") << "." << "E237";
-        QTest::newRow("exclamation") << "!" << "E250";
-        QTest::newRow("caret") << "^" << "E235";
-        QTest::newRow("star") << "*" << "E25F";
-        QTest::newRow("open paren") << "(" << "E253";
-        QTest::newRow("close paren") << ")" << "E254";
-        QTest::newRow("less") << "<" << "E255";
-        QTest::newRow("greater") << ">" << "E256";
-        QTest::newRow("open bracket") << "[" << "E257";
-        QTest::newRow("close bracket") << "]" << "E258";
-        QTest::newRow("colon") << ":" << "E238";
-        QTest::newRow("double quote") << "\"" << "E259 20 20 E25A";
-        QTest::newRow("question") << "?" << "E251";
+        QTest::newRow("comma") << ","
+                               << "E236";
+        QTest::newRow("full stop") << "."
+                                   << "E237";
+        QTest::newRow("exclamation") << "!"
+                                     << "E250";
+        QTest::newRow("caret") << "^"
+                               << "E235";
+        QTest::newRow("star") << "*"
+                              << "E25F";
+        QTest::newRow("open paren") << "("
+                                    << "E253";
+        QTest::newRow("close paren") << ")"
+                                     << "E254";
+        QTest::newRow("less") << "<"
+                              << "E255";
+        QTest::newRow("greater") << ">"
+                                 << "E256";
+        QTest::newRow("open bracket") << "["
+                                      << "E257";
+        QTest::newRow("close bracket") << "]"
+                                       << "E258";
+        QTest::newRow("colon") << ":"
+                               << "E238";
+        QTest::newRow("double quote") << "\""
+                                      << "E259 20 20 E25A";
+        QTest::newRow("question") << "?"
+                                  << "E251";
     }
 
     void punctuation()
@@ -269,8 +337,7 @@ private Q_SLOTS:
         const QStringList bounded = algorithmSuggestion(fortyLetters);
         QCOMPARE(bounded.size(), maxAlgorithmCandidates);
         QCOMPARE(bounded, unboundedConversion(fortyLetters, maxAlgorithmCandidates));
-        QCOMPARE(toHex({bounded.front()}),
-                 "E30E " + QString("E26C E30B ").repeated(19) + "E268");
+        QCOMPARE(toHex({bounded.front()}), "E30E " + QString("E26C E30B ").repeated(19) + "E268");
         QCOMPARE(QSet<QString>(bounded.cbegin(), bounded.cend()).size(), bounded.size());
 
         // Normal words stay well below the bound and keep their full list.

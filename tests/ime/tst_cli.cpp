@@ -18,8 +18,8 @@ Run runCli(const QStringList &arguments)
     process.start(QStringLiteral(IME_CLI), arguments);
     if (!process.waitForFinished(30000))
         return {-1, {}, {}};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
 }
 
 } // namespace
@@ -33,21 +33,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("rules in hex, three words")
-            << QStringList{"--rules", "--hex", "bagsh", "naima", "dund"}
-            << QByteArray("E2C1 E26D E2EE E301 E2D6\n"
-                          "E2B1 E26C E27E E2F4 E268 | E2B1 E26C E27E E2F3 E26A\n"
-                          "E30E E2A9 E2B8 E311 | E310 E2A9 E2B8 E311 | "
-                          "E30E E2A9 E2B8 E312 | E310 E2A9 E2B8 E312\n");
-        QTest::newRow("options after the words") << QStringList{"ab", "--hex", "--rules"}
-                                                 << QByteArray("E266 E2C3\n");
-        QTest::newRow("rules skip the fixed word") << QStringList{"--rules", "--hex", "n"}
-                                                   << QByteArray("E2B3\n");
-        QTest::newRow("empty candidate prints as nothing") << QStringList{"--rules", "--hex", "B"}
-                                                           << QByteArray("\n");
-        QTest::newRow("text as UTF-8") << QStringList{"--rules", "a", "i"}
-                                       << (QString(QChar(0xE264)) + "\n" + QChar(0xE279) + " | " + QChar(0xE282)
-                                          + "\n").toUtf8();
+        QTest::newRow("rules in hex, three words") << QStringList{"--rules", "--hex", "bagsh", "naima", "dund"}
+                                                   << QByteArray("E2C1 E26D E2EE E301 E2D6\n"
+                                                                 "E2B1 E26C E27E E2F4 E268 | E2B1 E26C E27E E2F3 E26A\n"
+                                                                 "E30E E2A9 E2B8 E311 | E310 E2A9 E2B8 E311 | "
+                                                                 "E30E E2A9 E2B8 E312 | E310 E2A9 E2B8 E312\n");
+        QTest::newRow("options after the words") << QStringList{"ab", "--hex", "--rules"} << QByteArray("E266 E2C3\n");
+        QTest::newRow("rules skip the fixed word") << QStringList{"--rules", "--hex", "n"} << QByteArray("E2B3\n");
+        QTest::newRow("empty candidate prints as nothing") << QStringList{"--rules", "--hex", "B"} << QByteArray("\n");
+        QTest::newRow("text as UTF-8") << QStringList{
+            "--rules", "a",
+            "i"} << (QString(QChar(0xE264)) + "\n" + QChar(0xE279) + " | " + QChar(0xE282) + "\n").toUtf8();
         QTest::newRow("nothing convertible") << QStringList{"--hex", "B"} << QByteArray("\n");
     }
 
@@ -80,7 +76,8 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         const QList<QByteArray> lines = run.out.split('\n');
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(QString::fromUtf8(lines.at(0)).split(QStringLiteral(" | "))
+        QVERIFY2(QString::fromUtf8(lines.at(0))
+                     .split(QStringLiteral(" | "))
                      .contains(QStringLiteral("E2FE E291 E2BC E2EC E291 E31D E28D")),
                  run.out);
         const Run none = runCli({"--next", codesToText("E2C2 E2AA E2ED E2AC E313 E273")});

@@ -47,13 +47,13 @@ bool writeDictionary(const QString &path, const QList<Row> &rows, QStringList ta
         QSqlQuery query(connection);
         connection.transaction();
         for (const QString &table : std::as_const(tables)) {
-            ok = ok && query.exec(QStringLiteral("CREATE TABLE \"%1\" (word TEXT, latin TEXT, "
-                                                 "count INTEGER, shape TEXT, relations TEXT)")
-                                      .arg(table));
+            ok = ok
+                && query.exec(QStringLiteral("CREATE TABLE \"%1\" (word TEXT, latin TEXT, "
+                                             "count INTEGER, shape TEXT, relations TEXT)")
+                                  .arg(table));
         }
         for (const Row &row : rows) {
-            ok = ok && query.prepare(QStringLiteral("INSERT INTO \"%1\" VALUES (?, ?, ?, ?, ?)")
-                                         .arg(row.table));
+            ok = ok && query.prepare(QStringLiteral("INSERT INTO \"%1\" VALUES (?, ?, ?, ?, ?)").arg(row.table));
             const QString word = codesToText(row.word);
             query.addBindValue(word);
             query.addBindValue(row.latin);
@@ -97,7 +97,11 @@ private Q_SLOTS:
         QList<Row> rows;
         // Ten b-words with rising counts, and two with equal counts to pin the tie order.
         for (int k = 1; k <= 10; ++k)
-            rows.append({"b", "ba" + QString(QChar(u'a' + k)), "E2C1 E26D E2" + QString::number(k + 0xB0, 16).toUpper(), k * 10, {}});
+            rows.append({"b",
+                         "ba" + QString(QChar(u'a' + k)),
+                         "E2C1 E26D E2" + QString::number(k + 0xB0, 16).toUpper(),
+                         k * 10,
+                         {}});
         rows.append({"b", "bagsh", "E2C1 E26D E2D8 E301 E2D6", 5, {}});
         rows.append({"b", "bagshi", "E2C1 E26D E2EE E301 E306 E27B", 4, {}});
         rows.append({u, u + u + "d", "E284 E289 E311", 3, {}});
@@ -211,31 +215,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("latin");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one letter, ten rows")
-            << "b" << "E2C1 E26D E2BA | E2C1 E26D E2B9 | E2C1 E26D E2B8 | E2C1 E26D E2B7 | "
-                      "E2C1 E26D E2B6 | E2C1 E26D E2B5 | E2C1 E26D E2B4";
-        QTest::newRow("prefix, ten rows")
-            << "ba" << "E2C1 E26D E2BA | E2C1 E26D E2B9 | E2C1 E26D E2B8 | E2C1 E26D E2B7 | "
-                       "E2C1 E26D E2B6 | E2C1 E26D E2B5 | E2C1 E26D E2B4";
-        QTest::newRow("longer prefix")
-            << "bag" << "E2C1 E26D E2B6 | E2C1 E26D E2D8 E301 E2D6 | E2C1 E26D E2EE E301 E306 E27B";
-        QTest::newRow("whole word") << "bagshi" << "E2C1 E26D E2EE E301 E306 E27B";
-        QTest::newRow("no match") << "bz" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("o becomes the round vowel") << "o" << "E291 E2B5 | E284 E289 E311";
-        QTest::newRow("ov") << "ov" << "E284 E289 E311";
-        QTest::newRow("vo") << "vo" << "E284 E289 E311";
-        QTest::newRow("capital O is no table") << "Ov" << "";
-        QTest::newRow("letter case ignored") << "aN" << "E266 E2BC E268";
-        QTest::newRow("letter case ignored, lower") << "an" << "E266 E2BC E268";
-        QTest::newRow("percent is literal") << "a%" << "E266 E2C3";
-        QTest::newRow("underscore is literal") << "a_" << "E266 E340";
-        QTest::newRow("backslash is literal") << "a\\" << "E266 E2C3 E2C3";
-        QTest::newRow("quote is literal") << "a'" << "E266 E2C3 E2C3 E2C3";
-        QTest::newRow("quote cannot extend the query") << "a' OR 1=1 --" << "";
-        QTest::newRow("quote as the table") << "\"a" << "";
-        QTest::newRow("percent as the table") << "%" << "";
-        QTest::newRow("table missing from the file") << "k" << "";
+        QTest::newRow("one letter, ten rows") << "b"
+                                              << "E2C1 E26D E2BA | E2C1 E26D E2B9 | E2C1 E26D E2B8 | E2C1 E26D E2B7 | "
+                                                 "E2C1 E26D E2B6 | E2C1 E26D E2B5 | E2C1 E26D E2B4";
+        QTest::newRow("prefix, ten rows") << "ba"
+                                          << "E2C1 E26D E2BA | E2C1 E26D E2B9 | E2C1 E26D E2B8 | E2C1 E26D E2B7 | "
+                                             "E2C1 E26D E2B6 | E2C1 E26D E2B5 | E2C1 E26D E2B4";
+        QTest::newRow("longer prefix") << "bag"
+                                       << "E2C1 E26D E2B6 | E2C1 E26D E2D8 E301 E2D6 | E2C1 E26D E2EE E301 E306 E27B";
+        QTest::newRow("whole word") << "bagshi"
+                                    << "E2C1 E26D E2EE E301 E306 E27B";
+        QTest::newRow("no match") << "bz"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("o becomes the round vowel") << "o"
+                                                   << "E291 E2B5 | E284 E289 E311";
+        QTest::newRow("ov") << "ov"
+                            << "E284 E289 E311";
+        QTest::newRow("vo") << "vo"
+                            << "E284 E289 E311";
+        QTest::newRow("capital O is no table") << "Ov"
+                                               << "";
+        QTest::newRow("letter case ignored") << "aN"
+                                             << "E266 E2BC E268";
+        QTest::newRow("letter case ignored, lower") << "an"
+                                                    << "E266 E2BC E268";
+        QTest::newRow("percent is literal") << "a%"
+                                            << "E266 E2C3";
+        QTest::newRow("underscore is literal") << "a_"
+                                               << "E266 E340";
+        QTest::newRow("backslash is literal") << "a\\"
+                                              << "E266 E2C3 E2C3";
+        QTest::newRow("quote is literal") << "a'"
+                                          << "E266 E2C3 E2C3 E2C3";
+        QTest::newRow("quote cannot extend the query") << "a' OR 1=1 --"
+                                                       << "";
+        QTest::newRow("quote as the table") << "\"a"
+                                            << "";
+        QTest::newRow("percent as the table") << "%"
+                                              << "";
+        QTest::newRow("table missing from the file") << "k"
+                                                     << "";
     }
 
     void suggestionsBestFirstAtMostSeven()
@@ -249,14 +270,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("q isolate is filed under h")
-            << "E2D2" << "E2C1 E26D | E2FE E26C | E308 E268";
-        QTest::newRow("zr is filed under z") << "E348 E268" << "E2C1 E27C";
-        QTest::newRow("found by shape, largest count wins") << "E2B1 E28A E2F3" << "E2B1 E276 E2BB";
-        QTest::newRow("empty value: nothing to offer") << "E2B1 E289 E2F3 E27B" << "";
-        QTest::newRow("unknown shape") << "E2B1 E26C" << "";
-        QTest::newRow("empty word") << "" << "";
-        QTest::newRow("table missing from the file") << "E333 E268" << "";
+        QTest::newRow("q isolate is filed under h") << "E2D2"
+                                                    << "E2C1 E26D | E2FE E26C | E308 E268";
+        QTest::newRow("zr is filed under z") << "E348 E268"
+                                             << "E2C1 E27C";
+        QTest::newRow("found by shape, largest count wins") << "E2B1 E28A E2F3"
+                                                            << "E2B1 E276 E2BB";
+        QTest::newRow("empty value: nothing to offer") << "E2B1 E289 E2F3 E27B"
+                                                       << "";
+        QTest::newRow("unknown shape") << "E2B1 E26C"
+                                       << "";
+        QTest::newRow("empty word") << ""
+                                    << "";
+        QTest::newRow("table missing from the file") << "E333 E268"
+                                                     << "";
     }
 
     void nextWords()
@@ -308,8 +335,7 @@ private Q_SLOTS:
     {
         // Only the lower-count row of this shape carries the empty piece; read it directly.
         const QString path = m_dir.filePath("pieces.sqlite");
-        QVERIFY(writeDictionary(path, {{"n", "nom", "E2B1 E289 E2F3", 1, "E308 E268,,E2C1 E27C"}},
-                                {"n"}));
+        QVERIFY(writeDictionary(path, {{"n", "nom", "E2B1 E289 E2F3", 1, "E308 E268,,E2C1 E27C"}}, {"n"}));
         Db dictionary;
         QVERIFY(dictionary.openFile(path));
         const QStringList next = dictionary.nextSuggestion(codesToText("E2B1 E289 E2F3"));
@@ -357,17 +383,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("table");
         const QList<std::tuple<int, int, QString>> ranges{
-            {0xE234, 0xE26F, "a"}, {0xE270, 0xE278, "e"}, {0xE279, 0xE282, "i"},
-            {0xE283, 0xE292, u}, {0xE293, 0xE2AC, "u"}, {0xE2AD, 0xE2B0, "e"},
-            {0xE2B1, 0xE2C0, "n"}, {0xE2C1, 0xE2C7, "b"}, {0xE2C8, 0xE2CD, "p"},
-            {0xE2CE, 0xE2E0, "h"}, {0xE2E1, 0xE2F0, "g"}, {0xE2F1, 0xE2F6, "m"},
-            {0xE2F7, 0xE2FC, "l"}, {0xE2FD, 0xE302, "s"}, {0xE303, 0xE307, "x"},
-            {0xE308, 0xE30D, "t"}, {0xE30E, 0xE314, "d"}, {0xE315, 0xE317, "q"},
-            {0xE318, 0xE31D, "j"}, {0xE31E, 0xE321, "y"}, {0xE322, 0xE328, "r"},
-            {0xE329, 0xE32C, "w"}, {0xE32D, 0xE332, "f"}, {0xE333, 0xE33E, "k"},
-            {0xE33F, 0xE341, "c"}, {0xE342, 0xE344, "z"}, {0xE345, 0xE347, "h"},
-            {0xE348, 0xE34A, "z"}, {0xE34B, 0xE34D, "l"}, {0xE34E, 0xE34E, "z"},
-            {0xE34F, 0xFFFF, "c"},
+            {0xE234, 0xE26F, "a"}, {0xE270, 0xE278, "e"}, {0xE279, 0xE282, "i"}, {0xE283, 0xE292, u},
+            {0xE293, 0xE2AC, "u"}, {0xE2AD, 0xE2B0, "e"}, {0xE2B1, 0xE2C0, "n"}, {0xE2C1, 0xE2C7, "b"},
+            {0xE2C8, 0xE2CD, "p"}, {0xE2CE, 0xE2E0, "h"}, {0xE2E1, 0xE2F0, "g"}, {0xE2F1, 0xE2F6, "m"},
+            {0xE2F7, 0xE2FC, "l"}, {0xE2FD, 0xE302, "s"}, {0xE303, 0xE307, "x"}, {0xE308, 0xE30D, "t"},
+            {0xE30E, 0xE314, "d"}, {0xE315, 0xE317, "q"}, {0xE318, 0xE31D, "j"}, {0xE31E, 0xE321, "y"},
+            {0xE322, 0xE328, "r"}, {0xE329, 0xE32C, "w"}, {0xE32D, 0xE332, "f"}, {0xE333, 0xE33E, "k"},
+            {0xE33F, 0xE341, "c"}, {0xE342, 0xE344, "z"}, {0xE345, 0xE347, "h"}, {0xE348, 0xE34A, "z"},
+            {0xE34B, 0xE34D, "l"}, {0xE34E, 0xE34E, "z"}, {0xE34F, 0xFFFF, "c"},
         };
         for (const auto &[first, last, table] : ranges) {
             QTest::addRow("%04X", first) << first << table;
@@ -389,14 +412,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("latin");
         QTest::addColumn<QString>("expected");
         QTest::newRow("dictionary look-alike replaces the rule candidate")
-            << "bagsh" << "E2C1 E26D E2D8 E301 E2D6 | E2C1 E26D E2EE E301 E306 E27B";
+            << "bagsh"
+            << "E2C1 E26D E2D8 E301 E2D6 | E2C1 E26D E2EE E301 E306 E27B";
         QTest::newRow("dictionary words after the first rule candidate")
-            << "dund" << "E30E E2A9 E2B8 E311 | E30E E2A9 E2B8 E313 E268 | "
-                         "E310 E2A9 E2B8 E311 | E30E E2A9 E2B8 E312 | E310 E2A9 E2B8 E312";
+            << "dund"
+            << "E30E E2A9 E2B8 E311 | E30E E2A9 E2B8 E313 E268 | "
+               "E310 E2A9 E2B8 E311 | E30E E2A9 E2B8 E312 | E310 E2A9 E2B8 E312";
         QTest::newRow("fixed word stays first")
-            << "n" << "E28D | E2B3 | E2B1 E289 E2F3 | E2B1 E26C E325 | E2B1 E289 E2F3 E27B";
-        QTest::newRow("round vowel key")
-            << "oo" << "E284 E285 | E284 E289 E311 | E284 E286";
+            << "n"
+            << "E28D | E2B3 | E2B1 E289 E2F3 | E2B1 E26C E325 | E2B1 E289 E2F3 E27B";
+        QTest::newRow("round vowel key") << "oo"
+                                         << "E284 E285 | E284 E289 E311 | E284 E286";
     }
 
     void mergedSuggestion()
@@ -405,8 +431,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         db().openFile(m_asset);
         QCOMPARE(toHex(suggestion(latin)), toHex(candidateList(expected)));
-        QCOMPARE(toHex(nextSuggestion(codesToText("E2D2"))),
-                 QStringLiteral("E2C1 E26D | E2FE E26C | E308 E268"));
+        QCOMPARE(toHex(nextSuggestion(codesToText("E2D2"))), QStringLiteral("E2C1 E26D | E2FE E26C | E308 E268"));
     }
 };
 

@@ -32,11 +32,10 @@ private Q_SLOTS:
     void schema()
     {
         const QStringList expected{"a", "e", "i", "\u028A", "u", "n", "b", "p", "h", "g", "m", "l", "s",
-                                   "x", "t", "d", "q", "j", "y", "r", "w", "f", "k", "z", "c"};
+                                   "x", "t", "d", "q",      "j", "y", "r", "w", "f", "k", "z", "c"};
         QStringList tables = m_raw.tables();
         tables.removeAll("sqlite_stat1");
-        QCOMPARE(QSet<QString>(tables.cbegin(), tables.cend()),
-                 QSet<QString>(expected.cbegin(), expected.cend()));
+        QCOMPARE(QSet<QString>(tables.cbegin(), tables.cend()), QSet<QString>(expected.cbegin(), expected.cend()));
         for (const QString &table : expected) {
             const QSqlRecord record = m_raw.record(table);
             QCOMPARE(record.count(), 5);
@@ -51,7 +50,8 @@ private Q_SLOTS:
             while (indexes.next()) {
                 QSqlQuery columns(m_raw);
                 QVERIFY(columns.exec(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo('%1') "
-                                                    "WHERE seqno = 0").arg(indexes.value(0).toString())));
+                                                    "WHERE seqno = 0")
+                                         .arg(indexes.value(0).toString())));
                 QVERIFY(columns.next());
                 latin |= columns.value(0) == "latin" && columns.value(1) == "NOCASE";
                 shape |= columns.value(0) == "shape";
@@ -67,8 +67,7 @@ private Q_SLOTS:
             if (table.startsWith("sqlite_"))
                 continue;
             QSqlQuery query(m_raw);
-            QVERIFY(query.exec(QStringLiteral("SELECT word, latin, count, shape, relations FROM \"%1\"")
-                                   .arg(table)));
+            QVERIFY(query.exec(QStringLiteral("SELECT word, latin, count, shape, relations FROM \"%1\"").arg(table)));
             while (query.next()) {
                 ++rows;
                 const QString word = query.value(0).toString();

@@ -23,7 +23,8 @@ private Q_SLOTS:
         QTest::newRow("naima, separated a") << codesToText("E2B1 E26C E27E E2F3 E26A") << "a04%3";
         QTest::newRow("other characters kept") << QString("a ") + QChar(0xE264) << "a 12";
         QTest::newRow("punctuation kept") << codesToText("E237 E2C1") << QString(QChar(0xE237)) + "d";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("first and last letter") << codesToText("E264 E34F") << "1255";
     }
 
@@ -63,14 +64,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("codes");
         QTest::addColumn<QString>("shape");
-        QTest::newRow("final a") << "E269 E26A" << "3";
-        QTest::newRow("one tooth") << "E26C E26D E26F E276 E277 E278 E2B8 E2BA E2C0" << "0";
-        QTest::newRow("o and u") << "E286 E287 E289 E28A E28E E28F E291 E292" << "5";
-        QTest::newRow("two teeth dotted") << "E2D9 E2EA E2EC" << "99";
-        QTest::newRow("two teeth") << "E2D8 E2DC E2EE E26E" << "00";
-        QTest::newRow("k") << "E333 E334 E335 E336 E337 E338 E339 E33A E33C E33D E33E" << "z";
-        QTest::newRow("k final") << "E33B" << "?";
-        QTest::newRow("ts and z") << "E33F E340 E341 E342 E343 E344" << "x";
+        QTest::newRow("final a") << "E269 E26A"
+                                 << "3";
+        QTest::newRow("one tooth") << "E26C E26D E26F E276 E277 E278 E2B8 E2BA E2C0"
+                                   << "0";
+        QTest::newRow("o and u") << "E286 E287 E289 E28A E28E E28F E291 E292"
+                                 << "5";
+        QTest::newRow("two teeth dotted") << "E2D9 E2EA E2EC"
+                                          << "99";
+        QTest::newRow("two teeth") << "E2D8 E2DC E2EE E26E"
+                                   << "00";
+        QTest::newRow("k") << "E333 E334 E335 E336 E337 E338 E339 E33A E33C E33D E33E"
+                           << "z";
+        QTest::newRow("k final") << "E33B"
+                                 << "?";
+        QTest::newRow("ts and z") << "E33F E340 E341 E342 E343 E344"
+                                  << "x";
     }
 
     void lookAlikeGroups()

@@ -37,11 +37,9 @@ inline QStringList series(const QString &prefix, int first, int last)
 // beginning with "A" are followed by twelve next words ("N1".."N12"), others by none.
 inline ime::Suggester readableSuggester()
 {
-    return {[](const QString &latin) {
-                return latin.isEmpty() ? QStringList() : series(latin.toUpper(), 1, 23);
-            },
+    return {[](const QString &latin) { return latin.isEmpty() ? QStringList() : series(latin.toUpper(), 1, 23); },
             [](const QString &word) {
-                return word.startsWith(u'A') ? series(QStringLiteral("N"), 1, 12) : QStringList();
+        return word.startsWith(u'A') ? series(QStringLiteral("N"), 1, 12) : QStringList();
             }};
 }
 
@@ -56,10 +54,7 @@ public:
     QString text() const override { return value; }
     int selectionBase() const override { return base; }
     int selectionExtent() const override { return extent; }
-    void replace(int start, int end, const QString &with) override
-    {
-        value.replace(start, end - start, with);
-    }
+    void replace(int start, int end, const QString &with) override { value.replace(start, end - start, with); }
     void setCaret(int position) override { base = extent = position; }
 
     void type(const ime::KeyStroke &stroke)
@@ -119,8 +114,7 @@ struct KeyHarness
         field.base = field.extent = int(initial.size());
     }
 
-    bool send(int key, const QString &text, Qt::KeyboardModifiers modifiers, bool down,
-              bool autoRepeat = false)
+    bool send(int key, const QString &text, Qt::KeyboardModifiers modifiers, bool down, bool autoRepeat = false)
     {
         const ime::KeyStroke stroke{key, text, modifiers, down, autoRepeat};
         const bool consumed = input.handleKey(stroke);

@@ -58,14 +58,18 @@ private Q_SLOTS:
         const QString bagsh = spelled(QStringLiteral("[E2C1 E26D E2EE E301 E2D6]"));
 
         // Composing a word
-        add("first letter opens the box, field untouched", false, "", "b", {.latin = "b", .candidates = rules("b"), .box = true});
+        add("first letter opens the box, field untouched", false, "", "b",
+            {.latin = "b", .candidates = rules("b"), .box = true});
         add("whole word", false, "", "b a g s h", {.latin = "bagsh", .candidates = {bagsh}, .box = true});
         add("v types as o", false, "", "v", {.latin = "o", .candidates = rules("o"), .box = true});
         add("capital V types as o", false, "", "V", {.latin = "o", .candidates = rules("o"), .box = true});
-        add("capital with Shift held keeps composing", true, "", "b A", {.latin = "bA", .candidates = series("BA", 1, 23), .box = true});
-        add("digit commits; no dictionary, no next words", false, "", "b a g s h 1", {.text = bagsh + u' ', .caret = 6});
+        add("capital with Shift held keeps composing", true, "", "b A",
+            {.latin = "bA", .candidates = series("BA", 1, 23), .box = true});
+        add("digit commits; no dictionary, no next words", false, "", "b a g s h 1",
+            {.text = bagsh + u' ', .caret = 6});
         add("space commits the first candidate", false, "", "b a g s h Space", {.text = bagsh + u' ', .caret = 6});
-        add("comma while composing", false, "", "b a ,", {.text = spelled("[E236] "), .caret = 2, .latin = "ba", .candidates = rules("ba"), .box = true});
+        add("comma while composing", false, "", "b a ,",
+            {.text = spelled("[E236] "), .caret = 2, .latin = "ba", .candidates = rules("ba"), .box = true});
         add("full stop with nothing composed", false, "", ".", {.text = spelled("[E237] "), .caret = 2});
         add("double quote pair", false, "", "\"", {.text = spelled("[E259]  [E25A] "), .caret = 5});
         add("enter inserts the Latin letters", false, "", "b a Enter", {.text = "ba", .caret = 2});
@@ -75,14 +79,20 @@ private Q_SLOTS:
         add("escape discards", false, "", "b a Esc", {});
         add("letters no rule converts still show the box", false, "", "B", {.latin = "B", .box = true});
         add("escape closes a box without candidates", false, "", "B Esc", {});
-        add("shortcuts pass while composing", false, "", "b a Ctrl+c", {.latin = "ba", .candidates = rules("ba"), .box = true});
-        add("keys outside the tables pass while composing", false, "", "b a /", {.text = "/", .caret = 1, .latin = "ba", .candidates = rules("ba"), .box = true});
-        add("arrows pass while composing", false, "xy", "b Left", {.text = "xy", .caret = 1, .latin = "b", .candidates = rules("b"), .box = true});
+        add("shortcuts pass while composing", false, "", "b a Ctrl+c",
+            {.latin = "ba", .candidates = rules("ba"), .box = true});
+        add("keys outside the tables pass while composing", false, "", "b a /",
+            {.text = "/", .caret = 1, .latin = "ba", .candidates = rules("ba"), .box = true});
+        add("arrows pass while composing", false, "xy", "b Left",
+            {.text = "xy", .caret = 1, .latin = "b", .candidates = rules("b"), .box = true});
 
         // Pages of ten
-        add("23 candidates start on the first page", true, "", "b", {.latin = "b", .candidates = series("B", 1, 23), .box = true});
-        add("plus three times stops at the third page", true, "", "b + + +", {.latin = "b", .candidates = series("B", 1, 23), .page = 2, .box = true});
-        add("minus on the first page stays", true, "", "b -", {.latin = "b", .candidates = series("B", 1, 23), .box = true});
+        add("23 candidates start on the first page", true, "", "b",
+            {.latin = "b", .candidates = series("B", 1, 23), .box = true});
+        add("plus three times stops at the third page", true, "", "b + + +",
+            {.latin = "b", .candidates = series("B", 1, 23), .page = 2, .box = true});
+        add("minus on the first page stays", true, "", "b -",
+            {.latin = "b", .candidates = series("B", 1, 23), .box = true});
         add("plus then minus", true, "", "b + -", {.latin = "b", .candidates = series("B", 1, 23), .box = true});
         add("digit 0 is the tenth", true, "", "b 0", {.text = "B10 ", .caret = 4});
         add("second page, digit 3 is the thirteenth", true, "", "b + 3", {.text = "B13 ", .caret = 4});
@@ -92,31 +102,38 @@ private Q_SLOTS:
         add("plus, minus and digits with nothing composed pass", true, "", "+ - 1", {.text = "+-1", .caret = 3});
 
         // Next words after a commit
-        add("commit offers next words", true, "", "a 1", {.text = "A1 ", .caret = 3, .candidates = series("N", 1, 12), .box = true});
+        add("commit offers next words", true, "", "a 1",
+            {.text = "A1 ", .caret = 3, .candidates = series("N", 1, 12), .box = true});
         add("picking a next word", true, "", "a 1 2", {.text = "A1 N2 ", .caret = 6});
         add("space on a page of next words", true, "", "a 1 + Space", {.text = "A1 N11 ", .caret = 7});
         add("backspace closes next words, deletes nothing", true, "", "a 1 BS", {.text = "A1 ", .caret = 3});
         add("second backspace deletes in the field", true, "", "a 1 BS BS", {.text = "A1", .caret = 2});
         add("escape closes next words", true, "", "a 1 Esc", {.text = "A1 ", .caret = 3});
-        add("a letter starts a new word", true, "", "a 1 b", {.text = "A1 ", .caret = 3, .latin = "b", .candidates = series("B", 1, 23), .box = true});
+        add("a letter starts a new word", true, "", "a 1 b",
+            {.text = "A1 ", .caret = 3, .latin = "b", .candidates = series("B", 1, 23), .box = true});
 
         // Shift
         add("double Shift 250 ms apart switches off", true, "", "Shift @250 Shift", {.imeOff = true});
-        add("letters go into the field while off", true, "", "Shift @250 Shift b a", {.text = "ba", .caret = 2, .imeOff = true});
-        add("punctuation goes into the field while off", true, "", "Shift @250 Shift ,", {.text = ",", .caret = 1, .imeOff = true});
-        add("two more presses a second later switch on", true, "", "Shift @250 Shift @1000 Shift @250 Shift b", {.latin = "b", .candidates = series("B", 1, 23), .box = true});
+        add("letters go into the field while off", true, "", "Shift @250 Shift b a",
+            {.text = "ba", .caret = 2, .imeOff = true});
+        add("punctuation goes into the field while off", true, "", "Shift @250 Shift ,",
+            {.text = ",", .caret = 1, .imeOff = true});
+        add("two more presses a second later switch on", true, "", "Shift @250 Shift @1000 Shift @250 Shift b",
+            {.latin = "b", .candidates = series("B", 1, 23), .box = true});
         add("300 ms is still a double press", true, "", "Shift @300 Shift", {.imeOff = true});
         add("301 ms are two taps", true, "", "Shift @301 Shift", {});
         add("a key between the presses", true, "", "Shift @100 b @100 Shift", {});
         add("a third quick press counts from the first", true, "", "Shift @100 Shift @100 Shift", {});
         add("switching off discards the composition", true, "", "b a Shift @250 Shift", {.imeOff = true});
         add("a single Shift tap discards the composition", true, "", "b a Shift", {});
-        add("a held Shift that repeats is one press", true, "", "ShiftHold b", {.latin = "b", .candidates = series("B", 1, 23), .box = true});
+        add("a held Shift that repeats is one press", true, "", "ShiftHold b",
+            {.latin = "b", .candidates = series("B", 1, 23), .box = true});
         add("leaving and coming back switches on", true, "", "Shift @250 Shift focus-out focus-in", {.hint = true});
 
         // Focus and the hint box
         add("gaining focus shows the hint", true, "", "focus-in", {.hint = true});
-        add("any key removes the hint", true, "", "focus-in b", {.latin = "b", .candidates = series("B", 1, 23), .box = true});
+        add("any key removes the hint", true, "", "focus-in b",
+            {.latin = "b", .candidates = series("B", 1, 23), .box = true});
         add("a Shift press removes the hint", true, "", "focus-in Shift", {});
         add("losing focus discards the composition", true, "", "b + focus-out", {});
         add("gaining focus discards the composition", true, "", "b focus-in", {.hint = true});
@@ -174,8 +191,8 @@ private Q_SLOTS:
             const char *text;
             bool box;
         };
-        for (const Case &c : {Case{"o 1", "[E28D] ", true}, Case{"o 1 BS", "[E28D] ", false},
-                              Case{"o 1 BS BS", "[E28D]", false}}) {
+        for (const Case &c :
+             {Case{"o 1", "[E28D] ", true}, Case{"o 1 BS", "[E28D] ", false}, Case{"o 1 BS BS", "[E28D]", false}}) {
             KeyHarness h(ime::Suggester::engine());
             h.run(QString::fromLatin1(c.keys));
             QCOMPARE(h.field.value, spelled(QString::fromLatin1(c.text)));
@@ -193,7 +210,8 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("expected");
         // Window 880 x 670, text columns 20 wide; a caret is 20 wide and 1 high once rotated.
         QTest::newRow("room on both sides") << QRectF(100, 100, 20, 1) << 3 << QPointF(120, 101);
-        QTest::newRow("near the right edge opens left of the column") << QRectF(830, 100, 20, 1) << 3 << QPointF(740, 101);
+        QTest::newRow("near the right edge opens left of the column")
+            << QRectF(830, 100, 20, 1) << 3 << QPointF(740, 101);
         QTest::newRow("exactly touching the right edge moves") << QRectF(770, 100, 20, 1) << 3 << QPointF(680, 101);
         QTest::newRow("one pixel of room stays") << QRectF(769, 100, 20, 1) << 3 << QPointF(789, 101);
         QTest::newRow("a full page needs 300 of room") << QRectF(600, 100, 20, 1) << 10 << QPointF(300, 101);

@@ -32,7 +32,8 @@ QByteArray pageWithFieldAt(int columnX)
             TextField { objectName: "other"; x: 20; y: 20; width: 200 }
             ImeInput {
                 objectName: "imeInput"
-                x: )") + QByteArray::number(columnX) + QByteArrayLiteral(R"(; y: 60
+                x: )")
+        + QByteArray::number(columnX) + QByteArrayLiteral(R"(; y: 60
                 width: 40; height: 320
                 TextField {
                     objectName: "field"
@@ -109,8 +110,7 @@ class TestImeInputField : public QObject
     QRectF caretColumn() const
     {
         QRectF local;
-        QMetaObject::invokeMethod(m_field, "positionToRectangle", Q_RETURN_ARG(QRectF, local),
-                                  Q_ARG(int, caret()));
+        QMetaObject::invokeMethod(m_field, "positionToRectangle", Q_RETURN_ARG(QRectF, local), Q_ARG(int, caret()));
         return m_field->mapRectToScene(local);
     }
     void reset()
@@ -150,7 +150,8 @@ private Q_SLOTS:
         QTRY_VERIFY(popupOpen("imeCandidateBox"));
         auto *box = popup("imeCandidateBox");
         auto *content = box->property("contentItem").value<QQuickItem *>();
-        QCOMPARE(itemsNamed(content, QStringLiteral("imeLatin")).value(0)->property("text").toString(), QStringLiteral("o"));
+        QCOMPARE(itemsNamed(content, QStringLiteral("imeLatin")).value(0)->property("text").toString(),
+                 QStringLiteral("o"));
         const auto cells = itemsNamed(content, QStringLiteral("imeCandidate"));
         const QStringList candidates = m_ime->candidates();
         QVERIFY(candidates.size() > 1);
@@ -158,7 +159,8 @@ private Q_SLOTS:
         const auto texts = itemsNamed(content, QStringLiteral("imeCandidateText"));
         for (int i = 0; i < cells.size(); ++i) {
             QCOMPARE(cells[i]->width(), 30.0);
-            QCOMPARE(texts[i]->property("text").toString(), QString::number((i + 1) % 10) + QStringLiteral(". ") + candidates[i]);
+            QCOMPARE(texts[i]->property("text").toString(),
+                     QString::number((i + 1) % 10) + QStringLiteral(". ") + candidates[i]);
             QCOMPARE(texts[i]->property("color").value<QColor>() == QColor(0x00, 0xA6, 0xA3), i == 0);
         }
         const auto divider = itemsNamed(content, QStringLiteral("imeDivider")).value(0);

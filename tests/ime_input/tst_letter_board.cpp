@@ -69,10 +69,7 @@ private Q_SLOTS:
     void initTestCase() { App::loadFonts(); }
     void init() { newBoard(); }
 
-    void startsOnAllLetters()
-    {
-        QCOMPARE(filled(), QStringList{QStringLiteral("28")});
-    }
+    void startsOnAllLetters() { QCOMPARE(filled(), QStringList{QStringLiteral("28")}); }
 
     void pressesReportOnlyChanges()
     {
@@ -97,18 +94,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("key");
         const char *table[][2] = {
-            {"[E264]", "a"},       {"[E270]", "e"},       {"[E279]", "i"},       {"[E28B]", "c"},
-            {"[E283]", "v"},       {"[E293]", "o"},       {"[E2A0]", "u"},       {"[E2B1 E268]", "n"},
-            {"[E2C1 E26B]", "b"},  {"[E2C8 E26B]", "p"},  {"[E2CE E268]", "h"},  {"[E2E1 E268]", "g"},
-            {"[E2F1 E268]", "m"},  {"[E2F7 E268]", "l"},  {"[E2FD E268]", "s"},  {"[E303 E268]", "x"},
-            {"[E308 E268]", "t"},  {"[E310 E268]", "d"},  {"[E315 E268]", "q"},  {"[E318 E268]", "j"},
-            {"[E31E E268]", "y"},  {"[E322 E268]", "r"},  {"[E329 E268]", "w"},  {"[E32D E26B]", "f"},
-            {"[E333 E26B]", "k"},  {"[E342 E268]", "z"},  {"[E33F E268]", "z"},
-            {"[E2C2 E2AA E2ED E2AC E313 E273]", ""},
+            {"[E264]", "a"},      {"[E270]", "e"},      {"[E279]", "i"},      {"[E28B]", "c"},
+            {"[E283]", "v"},      {"[E293]", "o"},      {"[E2A0]", "u"},      {"[E2B1 E268]", "n"},
+            {"[E2C1 E26B]", "b"}, {"[E2C8 E26B]", "p"}, {"[E2CE E268]", "h"}, {"[E2E1 E268]", "g"},
+            {"[E2F1 E268]", "m"}, {"[E2F7 E268]", "l"}, {"[E2FD E268]", "s"}, {"[E303 E268]", "x"},
+            {"[E308 E268]", "t"}, {"[E310 E268]", "d"}, {"[E315 E268]", "q"}, {"[E318 E268]", "j"},
+            {"[E31E E268]", "y"}, {"[E322 E268]", "r"}, {"[E329 E268]", "w"}, {"[E32D E26B]", "f"},
+            {"[E333 E26B]", "k"}, {"[E342 E268]", "z"}, {"[E33F E268]", "z"}, {"[E2C2 E2AA E2ED E2AC E313 E273]", ""},
         };
         for (int i = 0; i < 28; ++i)
-            QTest::addRow("row %d", i + 1) << i + 1 << spelled(QString::fromLatin1(table[i][0]))
-                                           << QString::fromLatin1(table[i][1]);
+            QTest::addRow("row %d", i + 1)
+                << i + 1 << spelled(QString::fromLatin1(table[i][0])) << QString::fromLatin1(table[i][1]);
     }
     void buttons()
     {

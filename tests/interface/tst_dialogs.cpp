@@ -1,7 +1,7 @@
 #include "main/app.h"
 #include "main/services.h"
 #include "support/test_fixture.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "util/get_util.h"
 
 #include <QCoroTask>
@@ -56,7 +56,9 @@ private Q_SLOTS:
         programServices().attach(m_view->engine());
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         QQmlComponent component(m_view->engine());
-        component.setData("import QtQuick\nimport Varuno\nItem { width: 880; height: 670; DialogHost { anchors.fill: parent } }", QUrl());
+        component.setData(
+            "import QtQuick\nimport Varuno\nItem { width: 880; height: 670; DialogHost { anchors.fill: parent } }",
+            QUrl());
         auto *root = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         m_view->setContent(QUrl(), nullptr, root);
@@ -92,7 +94,8 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("dialogTitle"))->isVisible());
         if (confirm) {
             QCOMPARE(find(QStringLiteral("dialogConfirm"))->property("kind").toString(), QStringLiteral("filled"));
-            QCOMPARE(find(QStringLiteral("dialogConfirm"))->property("text").toString(), Strings::get(QStringLiteral("confirm")));
+            QCOMPARE(find(QStringLiteral("dialogConfirm"))->property("text").toString(),
+                     Strings::get(QStringLiteral("confirm")));
         }
         if (cancel)
             QCOMPARE(find(QStringLiteral("dialogCancel"))->property("kind").toString(), QStringLiteral("outlined"));

@@ -1,7 +1,7 @@
 #include "main/app.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "component/mongol_text.h"
-#include "util/menksoft_shaper.h"
+#include "menksoft/menksoft_shaper.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -88,9 +88,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedHex");
         QTest::newRow("more") << "more" << QVariantMap() << "E2B1 E276 E2BB 0020 E28C E2FA E26C E2B5";
         QTest::newRow("missing key") << "unknownError" << QVariantMap() << hex(QStringLiteral("unknownError"));
-        QTest::newRow("collapse signs") << "collapse" << QVariantMap()
+        QTest::newRow("collapse signs")
+            << "collapse" << QVariantMap()
             << "0056 0020 0056 0020 0056 0020 E2D2 E291 E327 E27E E320 E26C E2DC E28D 0020 0056 0020 0056 0020 0056";
-        QTest::newRow("un_collapse lambdas") << "un_collapse" << QVariantMap()
+        QTest::newRow("un_collapse lambdas")
+            << "un_collapse" << QVariantMap()
             << "039B 0020 039B 0020 039B 0020 E30E E276 E2FB E2EB E277 E2DD E2A7 0020 039B 0020 039B 0020 039B";
     }
     void lookups()

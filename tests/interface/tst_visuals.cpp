@@ -105,18 +105,29 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("maxPosition");
         QTest::addColumn<Dispatcher::Action>("last");
         using A = Dispatcher::Action;
-        QTest::newRow("middle, down scrolls list") << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 100.0 << 500.0 << A::ScrollList;
-        QTest::newRow("middle, up scrolls list") << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 100.0 << 500.0 << A::ScrollList;
-        QTest::newRow("far end, down goes to page") << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 500.0 << 500.0 << A::LeaveToPage;
-        QTest::newRow("far end, up scrolls list back") << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 500.0 << 500.0 << A::ScrollList;
-        QTest::newRow("start, up goes to page") << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 0.0 << 500.0 << A::LeaveToPage;
-        QTest::newRow("start, down scrolls list") << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 0.0 << 500.0 << A::ScrollList;
-        QTest::newRow("fits, up goes to page") << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 0.0 << 0.0 << A::LeaveToPage;
+        QTest::newRow("middle, down scrolls list")
+            << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 100.0 << 500.0 << A::ScrollList;
+        QTest::newRow("middle, up scrolls list")
+            << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 100.0 << 500.0 << A::ScrollList;
+        QTest::newRow("far end, down goes to page")
+            << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 500.0 << 500.0 << A::LeaveToPage;
+        QTest::newRow("far end, up scrolls list back")
+            << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 500.0 << 500.0 << A::ScrollList;
+        QTest::newRow("start, up goes to page")
+            << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 0.0 << 500.0 << A::LeaveToPage;
+        QTest::newRow("start, down scrolls list")
+            << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 0.0 << 500.0 << A::ScrollList;
+        QTest::newRow("fits, up goes to page")
+            << QList<qint64>{0} << QList<qreal>{0} << -60.0 << 0.0 << 0.0 << A::LeaveToPage;
         QTest::newRow("fits, down taken") << QList<qint64>{0} << QList<qreal>{0} << 60.0 << 0.0 << 0.0 << A::ScrollList;
-        QTest::newRow("swipe then wheel within 500 ms") << QList<qint64>{0, 400} << QList<qreal>{30, 0} << 60.0 << 100.0 << 500.0 << A::LeaveToList;
-        QTest::newRow("swipe, steps 400 ms apart keep it") << QList<qint64>{0, 400, 400, 400} << QList<qreal>{30, 0, 0, 0} << 60.0 << 100.0 << 500.0 << A::LeaveToList;
-        QTest::newRow("swipe then pause over 500 ms") << QList<qint64>{0, 501} << QList<qreal>{30, 0} << 60.0 << 100.0 << 500.0 << A::ScrollList;
-        QTest::newRow("exactly 500 ms still a gesture") << QList<qint64>{0, 500} << QList<qreal>{30, 0} << 60.0 << 100.0 << 500.0 << A::LeaveToList;
+        QTest::newRow("swipe then wheel within 500 ms")
+            << QList<qint64>{0, 400} << QList<qreal>{30, 0} << 60.0 << 100.0 << 500.0 << A::LeaveToList;
+        QTest::newRow("swipe, steps 400 ms apart keep it")
+            << QList<qint64>{0, 400, 400, 400} << QList<qreal>{30, 0, 0, 0} << 60.0 << 100.0 << 500.0 << A::LeaveToList;
+        QTest::newRow("swipe then pause over 500 ms")
+            << QList<qint64>{0, 501} << QList<qreal>{30, 0} << 60.0 << 100.0 << 500.0 << A::ScrollList;
+        QTest::newRow("exactly 500 ms still a gesture")
+            << QList<qint64>{0, 500} << QList<qreal>{30, 0} << 60.0 << 100.0 << 500.0 << A::LeaveToList;
     }
     void wheelRules()
     {
@@ -163,8 +174,8 @@ private Q_SLOTS:
         QVERIFY(list);
         const QPoint over(200, 150);
         auto wheel = [&](int angleY) {
-            QWheelEvent e(over, view->mapToGlobal(over), QPoint(), QPoint(0, angleY), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent e(over, view->mapToGlobal(over), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(view.get(), &e);
             QTest::qWait(20);
         };
@@ -191,7 +202,8 @@ private Q_SLOTS:
         QFont f = t.font();
         f.setPixelSize(20);
         t.setFont(f);
-        const QString word = QString(QChar(0xE2B3)) + QChar(0xE276) + QChar(0xE2F5) + QChar(0xE276) + QChar(0xE2DD) + QChar(0xE2A7);
+        const QString word = QString(QChar(0xE2B3)) + QChar(0xE276) + QChar(0xE2F5) + QChar(0xE276) + QChar(0xE2DD)
+            + QChar(0xE2A7);
         t.setText(word + QLatin1Char('\n') + word + QLatin1Char('\n') + word);
         QCOMPARE(t.lineCount(), 3);
         const qreal oneColumn = t.implicitWidth() / 3;
@@ -244,7 +256,9 @@ private Q_SLOTS:
     {
         MongolText t;
         t.setRuns({QVariantMap{{"text", QStringLiteral("aaaa ")}},
-                   QVariantMap{{"text", QStringLiteral("bbbb")}, {"color", QColor(Qt::blue)}, {"link", QStringLiteral("agreement")}}});
+                   QVariantMap{{"text", QStringLiteral("bbbb")},
+                               {"color", QColor(Qt::blue)},
+                               {"link", QStringLiteral("agreement")}}});
         QCOMPARE(t.lineCount(), 1);
         QFontMetricsF fm(t.font());
         const qreal x = fm.height() / 2;

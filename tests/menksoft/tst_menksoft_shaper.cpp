@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "util/menksoft_converter.h"
-#include "util/menksoft_shaper.h"
+#include "menksoft/menksoft_converter.h"
+#include "menksoft/menksoft_shaper.h"
 
 #include "hex_text.h"
 
@@ -106,9 +106,11 @@ private slots:
             } else if (different.size() < 10) {
                 different << toHex(menksoft) + QStringLiteral(" -> ") + toHex(back);
             }
-            drawnSame += MenksoftShaper::drawing(sameSpaces(back)) == MenksoftShaper::drawing(sameSpaces(menksoft)) ? 1 : 0;
+            drawnSame += MenksoftShaper::drawing(sameSpaces(back)) == MenksoftShaper::drawing(sameSpaces(menksoft)) ? 1
+                                                                                                                    : 0;
             if (i < named && MenksoftShaper::hasUnicodeMongolian(back))
-                leftUnicode << toHex(menksoft) + QStringLiteral(" -> ") + toHex(unicode) + QStringLiteral(" -> ") + toHex(back);
+                leftUnicode << toHex(menksoft) + QStringLiteral(" -> ") + toHex(unicode) + QStringLiteral(" -> ")
+                        + toHex(back);
         }
         qInfo("the very same code points: %d of %d texts (%.1f %%); interface texts and names: %d of %d; "
               "drawn with the same glyphs: %d",

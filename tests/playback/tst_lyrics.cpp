@@ -50,11 +50,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<LrcLineBo>>("lines");
         QTest::newRow("one line") << "[00:12.50]Hello" << QList<LrcLineBo>{line(12500000, "Hello")};
         QTest::newRow("empty text") << "[00:10.00]" << QList<LrcLineBo>{line(10000000, "")};
-        QTest::newRow("second tag stays text") << "[00:10.00][00:20.00]a" << QList<LrcLineBo>{line(10000000, "[00:20.00]a")};
-        QTest::newRow("skips untagged and unclosed") << "title\n[00:01]a\n[00:02 b\n\n[00:03]c"
-                                                     << QList<LrcLineBo>{line(1000000, "a"), line(3000000, "c")};
-        QTest::newRow("keeps order and carriage return") << "[00:05]b\r\n[00:01]a"
-                                                         << QList<LrcLineBo>{line(5000000, "b\r"), line(1000000, "a")};
+        QTest::newRow("second tag stays text")
+            << "[00:10.00][00:20.00]a" << QList<LrcLineBo>{line(10000000, "[00:20.00]a")};
+        QTest::newRow("skips untagged and unclosed")
+            << "title\n[00:01]a\n[00:02 b\n\n[00:03]c" << QList<LrcLineBo>{line(1000000, "a"), line(3000000, "c")};
+        QTest::newRow("keeps order and carriage return")
+            << "[00:05]b\r\n[00:01]a" << QList<LrcLineBo>{line(5000000, "b\r"), line(1000000, "a")};
         QTest::newRow("nothing tagged") << "la la" << QList<LrcLineBo>{};
         QTest::newRow("byte-order mark") << "\uFEFF[00:01]a" << QList<LrcLineBo>{line(1000000, "a")};
     }

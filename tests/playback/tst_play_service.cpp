@@ -1,8 +1,8 @@
 #include "api/album_provider.h"
-#include "main/app_config.h"
-#include "main/app_strings.h"
+#include "session/app_config.h"
+#include "menksoft/app_strings.h"
 #include "support/memory_credential_store.h"
-#include "util/menksoft_converter.h"
+#include "menksoft/menksoft_converter.h"
 #include "platform/mpris_media_session.h"
 #include "db/object_db.h"
 #include "platform/package_info.h"
@@ -10,10 +10,10 @@
 #include "platform/plugin_registry.h"
 #include "api/providers.h"
 #include "main/registry.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "support/test_fixture.h"
 #include "util/string_util.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 #include "service/varuno_audio_handler.h"
 
 #include "song_ids.h"
@@ -59,12 +59,17 @@ class TestPlayService : public QObject
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_fixture.standin().control("faults", f).status, 200); }
     // The number of the newest request the stand-in has recorded.
-    qint64 lastRequest() { return m_fixture.standin().controlGet(QStringLiteral("requests")).value("last").toInteger(); }
+    qint64 lastRequest()
+    {
+        return m_fixture.standin().controlGet(QStringLiteral("requests")).value("last").toInteger();
+    }
     // Whether the stand-in has received a request under the path prefix since the one numbered mark.
     bool askedSince(qint64 mark, const QString &prefix)
     {
-        const QJsonArray since =
-            m_fixture.standin().controlGet(QStringLiteral("requests?after=%1").arg(mark)).value("requests").toArray();
+        const QJsonArray since = m_fixture.standin()
+                                     .controlGet(QStringLiteral("requests?after=%1").arg(mark))
+                                     .value("requests")
+                                     .toArray();
         for (const QJsonValue &request : since) {
             if (request.toObject().value("path").toString().startsWith(prefix))
                 return true;
@@ -242,8 +247,11 @@ private Q_SLOTS:
         play->setList(m_album, m_album[0].id);
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
         const QString token = QCoro::waitFor(m_services->user()->token()).value_or(QString());
-        const bool before = m_fixture.standin().api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", m_album[0].id}}, token)
-                                .json.value("isLike").toString() == QLatin1String("1");
+        const bool before = m_fixture.standin()
+                                .api(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", m_album[0].id}}, token)
+                                .json.value("isLike")
+                                .toString()
+            == QLatin1String("1");
         QTRY_COMPARE_WITH_TIMEOUT(play->liked(), before, 20000); // the like flag of the new song has arrived
         QCoro::waitFor(play->toggleLike());
         QCOMPARE(play->liked(), !before);
@@ -312,20 +320,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("source");
-        QTest::newRow("http") << "http://h/m/a b.mp3" << "http://h/m/a%20b.mp3";
-        QTest::newRow("https") << "HTTPS://h/m/a.mp3" << "HTTPS://h/m/a.mp3";
-        QTest::newRow("look-alike scheme") << "httpx://h/m/a.mp3" << "";
-        QTest::newRow("local file") << "file:///etc/passwd" << "";
-        QTest::newRow("local path") << "/etc/passwd" << "";
-        QTest::newRow("resource") << "qrc:/images/logo.png" << "";
-        QTest::newRow("player scheme") << "av://lavfi:sine" << "";
-        QTest::newRow("no host") << "http:///m/a.mp3" << "";
+        QTest::newRow("http") << "http://h/m/a b.mp3"
+                              << "http://h/m/a%20b.mp3";
+        QTest::newRow("https") << "HTTPS://h/m/a.mp3"
+                               << "HTTPS://h/m/a.mp3";
+        QTest::newRow("look-alike scheme") << "httpx://h/m/a.mp3"
+                                           << "";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("local path") << "/etc/passwd"
+                                    << "";
+        QTest::newRow("resource") << "qrc:/images/logo.png"
+                                  << "";
+        QTest::newRow("player scheme") << "av://lavfi:sine"
+                                       << "";
+        QTest::newRow("no host") << "http:///m/a.mp3"
+                                 << "";
     }
     void onlyWebAddressesArePlayed()
     {
         QFETCH(QString, address);
         QFETCH(QString, source);
-        QCOMPARE(QCoro::waitFor(StringUtil::source(address, QStringLiteral("1"), QStringLiteral("1"), QString())), source);
+        QCOMPARE(QCoro::waitFor(StringUtil::source(address, QStringLiteral("1"), QStringLiteral("1"), QString())),
+                 source);
     }
 
     void mediaKeysThroughMpris()

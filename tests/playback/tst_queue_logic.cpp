@@ -3,12 +3,12 @@
 
 #include "api/album_provider.h"
 #include "api/providers.h"
-#include "main/app_strings.h"
+#include "menksoft/app_strings.h"
 #include "service/play_service.h"
 #include "service/varuno_audio_handler.h"
 #include "support/test_fixture.h"
-#include "util/shared_key.h"
-#include "util/shared_util.h"
+#include "session/shared_key.h"
+#include "session/shared_util.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoroTask>
@@ -43,8 +43,8 @@ class TestQueueLogic : public QObject
     {
         QTRY_COMPARE_WITH_TIMEOUT(play->currentSongId(), id, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_player->played.isEmpty() && m_player->played.last().contains(play->currentSong().pathText()),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_player->played.isEmpty() && m_player->played.last().contains(play->currentSong().pathText()), 20000);
     }
 
 private Q_SLOTS:

@@ -8,8 +8,14 @@
 
 namespace {
 
-bool isText(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).isString(); }
-bool isInteger(const QJsonValue &v) { return v.isDouble() && v.toDouble() == double(v.toInteger()); }
+bool isText(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).isString();
+}
+bool isInteger(const QJsonValue &v)
+{
+    return v.isDouble() && v.toDouble() == double(v.toInteger());
+}
 bool optionalText(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
@@ -25,9 +31,9 @@ bool isSong(const QJsonObject &s)
 
 bool isAlbum(const QJsonObject &a)
 {
-    return isText(a, "id") && isText(a, "type") && isText(a, "userid") && isText(a, "fnum")
-        && isText(a, "photos") && optionalText(a, "shareurl") && optionalText(a, "resume")
-        && optionalText(a, "isfavorite") && optionalText(a, "name");
+    return isText(a, "id") && isText(a, "type") && isText(a, "userid") && isText(a, "fnum") && isText(a, "photos")
+        && optionalText(a, "shareurl") && optionalText(a, "resume") && optionalText(a, "isfavorite")
+        && optionalText(a, "name");
 }
 
 bool isSinger(const QJsonObject &s)
@@ -79,7 +85,7 @@ private Q_SLOTS:
         }
         for (int kind : {1, 2, 3, 4, 5})
             QVERIFY2(kinds.contains(QJsonValue(kind)), qPrintable(QString::number(kind)));
-        QCOMPARE(kinds.size(), 6);   // and one kind the client does not know
+        QCOMPARE(kinds.size(), 6); // and one kind the client does not know
 
         const auto detail = m_server.api("/pcsong/getPath", {{"id", "1001"}});
         QVERIFY(succeeded(detail) && isSong(detail.json) && isText(detail.json, "path"));
@@ -148,7 +154,8 @@ private Q_SLOTS:
         // Searching a singer's name finds the singer and the singer's songs.
         const QString name = singers.at(3).toObject().value("name").toString();
         const auto found = m_server.api("/pcsong/search", {{"str", name}});
-        QVERIFY(succeeded(found) && allOf(found.json.value("singer"), isSinger) && allOf(found.json.value("list"), isSong));
+        QVERIFY(succeeded(found) && allOf(found.json.value("singer"), isSinger)
+                && allOf(found.json.value("list"), isSong));
         QCOMPARE(found.json.value("singer").toArray().first().toObject().value("name").toString(), name);
         QVERIFY(!found.json.value("list").toArray().isEmpty());
         // A word of the descriptions finds every singer it describes.
@@ -169,13 +176,20 @@ private Q_SLOTS:
         const QByteArray common = "\"deviceid\":\"d\",\"platform\":\"linux\",\"appversion\":\"1.0.0\"";
         QTest::newRow("no common fields") << "/home/homelist" << QByteArray("{}") << 200 << "9";
         QTest::newRow("not JSON") << "/home/homelist" << QByteArray("id=1") << 200 << "9";
-        QTest::newRow("id as a number") << "/pcsong/getPath" << "{" + common + ",\"id\":1001}" << 200 << "9";
-        QTest::newRow("unknown song") << "/pcsong/getPath" << "{" + common + ",\"id\":\"1\"}" << 200 << "4";
-        QTest::newRow("path in another case") << "/palbum/addmusic" << "{" + common + "}" << 404 << "";
-        QTest::newRow("signed out: user info") << "/Pcuser/getUserInfo" << "{" + common + "}" << 200 << "11";
-        QTest::newRow("signed out: favourite") << "/palbum/favoriteAlbum" << "{" + common + ",\"albumid\":\"101\"}" << 200 << "11";
-        QTest::newRow("signed out: download") << "/download/getPath" << "{" + common + ",\"id\":\"1001\"}" << 200 << "11";
-        QTest::newRow("unknown token") << "/PAlbum/getUserAlbum" << "{" + common + ",\"token\":\"abc\",\"userid\":\"7\"}" << 200 << "11";
+        QTest::newRow("id as a number") << "/pcsong/getPath"
+                                        << "{" + common + ",\"id\":1001}" << 200 << "9";
+        QTest::newRow("unknown song") << "/pcsong/getPath"
+                                      << "{" + common + ",\"id\":\"1\"}" << 200 << "4";
+        QTest::newRow("path in another case") << "/palbum/addmusic"
+                                              << "{" + common + "}" << 404 << "";
+        QTest::newRow("signed out: user info") << "/Pcuser/getUserInfo"
+                                               << "{" + common + "}" << 200 << "11";
+        QTest::newRow("signed out: favourite") << "/palbum/favoriteAlbum"
+                                               << "{" + common + ",\"albumid\":\"101\"}" << 200 << "11";
+        QTest::newRow("signed out: download") << "/download/getPath"
+                                              << "{" + common + ",\"id\":\"1001\"}" << 200 << "11";
+        QTest::newRow("unknown token") << "/PAlbum/getUserAlbum"
+                                       << "{" + common + ",\"token\":\"abc\",\"userid\":\"7\"}" << 200 << "11";
     }
 
     void requestsTheServiceRefuses()
@@ -244,7 +258,8 @@ private Q_SLOTS:
         // Someone else may read it but not change it.
         const QString other = m_server.login("503");
         QCOMPARE(m_server.api("/Palbum/addmusic", {{"songid", "1012"}, {"albumid", id}}, other, "503")
-                     .json.value("errorCode"), QJsonValue("7"));
+                     .json.value("errorCode"),
+                 QJsonValue("7"));
 
         const auto groups = call("/PAlbum/getUserAlbum");
         QVERIFY(succeeded(groups));
@@ -254,7 +269,7 @@ private Q_SLOTS:
             QVERIFY(isText(group.toObject(), "text") && isInteger(group.toObject().value("type")));
             QVERIFY(allOf(group.toObject().value("list"), isAlbum));
         }
-        QCOMPARE(list.at(0).toObject().value("list").toArray().size(), 2);   // liked songs and the new one
+        QCOMPARE(list.at(0).toObject().value("list").toArray().size(), 2); // liked songs and the new one
 
         QVERIFY(succeeded(call("/palbum/deleteAlbum", {{"albumid", id}})));
         QVERIFY(call("/Palbum/getAlbumList").json.value("list").toArray().isEmpty());
@@ -264,7 +279,8 @@ private Q_SLOTS:
     {
         auto album = [&](const QString &token, const QString &user) {
             return m_server.api("/PcAlbumSong/getSongList", {{"id", "105"}}, token, user)
-                .json.value("album").toObject();
+                .json.value("album")
+                .toObject();
         };
         const QString token = m_server.login("504");
         const QJsonObject before = album(token, "504");
@@ -277,7 +293,12 @@ private Q_SLOTS:
         QCOMPARE(album({}, {}).value("fnum"), after.value("fnum"));
         QCOMPARE(album({}, {}).value("isfavorite").toString(), QStringLiteral("1"));
         const QJsonArray marked = m_server.api("/PAlbum/getUserAlbum", {}, token, "504")
-                                      .json.value("list").toArray().at(1).toObject().value("list").toArray();
+                                      .json.value("list")
+                                      .toArray()
+                                      .at(1)
+                                      .toObject()
+                                      .value("list")
+                                      .toArray();
         QCOMPARE(marked.size(), 1);
         QCOMPARE(marked.first().toObject().value("id").toString(), QStringLiteral("105"));
         QVERIFY(succeeded(m_server.api("/palbum/deleteFavoriteAlbum", {{"albumid", "105"}}, token, "504")));
@@ -290,11 +311,17 @@ private Q_SLOTS:
         // Song 1007 is for members only.
         const auto detail = m_server.api("/pcsong/getPath", {{"id", "1007"}}, token, "505");
         QCOMPARE(detail.json.value("listingpay").toInt(), 1);
-        QCOMPARE(m_server.api("/download/getPath", {{"id", "1007"}}, token, "505").json.value("errorCode"), QJsonValue("12"));
+        QCOMPARE(m_server.api("/download/getPath", {{"id", "1007"}}, token, "505").json.value("errorCode"),
+                 QJsonValue("12"));
         QVERIFY(m_server.api("/Pcuser/getMemberList", {}, token, "505").json.value("list").toArray().isEmpty());
 
-        QVERIFY(m_server.control("membership", {{"userid", "505"}, {"vip", 1}, {"membertime", "2030-01-01"},
-                                                {"songcount", "9"}, {"buy", "33"}}).json.value("ok").toBool());
+        QVERIFY(
+            m_server
+                .control(
+                    "membership",
+                    {{"userid", "505"}, {"vip", 1}, {"membertime", "2030-01-01"}, {"songcount", "9"}, {"buy", "33"}})
+                .json.value("ok")
+                .toBool());
         QVERIFY(succeeded(m_server.api("/download/getPath", {{"id", "1007"}}, token, "505")));
         QCOMPARE(m_server.api("/pcsong/getPath", {{"id", "1007"}}, token, "505").json.value("listingpay").toInt(), 0);
         const QJsonObject user = m_server.api("/Pcuser/getUserInfo", {}, token, "505").json.value("user").toObject();
@@ -315,7 +342,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("nothing new") << QByteArray("{\"type\":0}") << true;
-        QTest::newRow("installer offered") << QByteArray("{\"type\":1,\"web\":\"http://127.0.0.1:1/x.dmg\",\"textLatin\":\"xine\"}") << true;
+        QTest::newRow("installer offered")
+            << QByteArray("{\"type\":1,\"web\":\"http://127.0.0.1:1/x.dmg\",\"textLatin\":\"xine\"}") << true;
         QTest::newRow("page required") << QByteArray("{\"type\":2,\"web\":\"https://example.org/download\"}") << true;
         QTest::newRow("file address") << QByteArray("{\"type\":2,\"web\":\"file:///etc/passwd\"}") << false;
         QTest::newRow("type as text") << QByteArray("{\"type\":\"1\"}") << false;

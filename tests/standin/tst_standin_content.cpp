@@ -29,7 +29,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("range");
         QTest::addColumn<int>("status");
         QTest::addColumn<qint64>("first");
-        QTest::addColumn<qint64>("length");   // -1: to the end
+        QTest::addColumn<qint64>("length"); // -1: to the end
         QTest::newRow("head of file") << QByteArray("bytes=0-99") << 206 << qint64(0) << qint64(100);
         QTest::newRow("resume") << QByteArray("bytes=1000-") << 206 << qint64(1000) << qint64(-1);
         QTest::newRow("tail") << QByteArray("bytes=-10") << 206 << qint64(-10) << qint64(10);
@@ -55,8 +55,9 @@ private Q_SLOTS:
         QCOMPARE(reply.body, m_whole.mid(start, count));
         QCOMPARE(reply.header("Content-Length").toLongLong(), count);
         if (status == 206) {
-            QCOMPARE(reply.header("Content-Range"), "bytes " + QByteArray::number(start) + '-'
-                         + QByteArray::number(start + count - 1) + '/' + QByteArray::number(size));
+            QCOMPARE(reply.header("Content-Range"),
+                     "bytes " + QByteArray::number(start) + '-' + QByteArray::number(start + count - 1) + '/'
+                         + QByteArray::number(size));
         }
     }
 
@@ -74,8 +75,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("type");
-        for (const char *page : {"/web/help.html", "/web/agreement.html", "/web/privacy.html",
-                                 "/web/index.html", "/web/download.html", "/web/", "/web/share.html"})
+        for (const char *page : {"/web/help.html", "/web/agreement.html", "/web/privacy.html", "/web/index.html",
+                                 "/web/download.html", "/web/", "/web/share.html"})
             QTest::newRow(page) << QString::fromLatin1(page) << 200 << QByteArray("text/html; charset=utf-8");
         QTest::newRow("placeholder") << "/content/images/placeholder.png" << 200 << QByteArray("image/png");
         QTest::newRow("artwork") << "/content/images/artwork.png" << 200 << QByteArray("image/png");
@@ -142,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(bought.status, 200);
         QVERIFY(bought.json.value("ok").toBool());
         const QString token = m_server.login("8");
-        QCOMPARE(m_server.api("/Pcuser/getUserInfo", {}, token, "8").json.value("user").toObject().value("vip").toInt(), 1);
+        QCOMPARE(m_server.api("/Pcuser/getUserInfo", {}, token, "8").json.value("user").toObject().value("vip").toInt(),
+                 1);
     }
 };
 

@@ -29,24 +29,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("fault");
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("error");       // QNetworkReply::NetworkError
-        QTest::addColumn<QByteArray>("body");  // exact body, or "*" for "any"
-        QTest::newRow("sign-in code without message") << QByteArray("{\"errorCode\":\"11\"}") << 200
-            << int(QNetworkReply::NoError) << QByteArray("{\"errorCode\":\"11\"}");
-        QTest::newRow("numeric success code") << QByteArray("{\"errorCode\":0}") << 200
-            << int(QNetworkReply::NoError) << QByteArray("{\"errorCode\":0}");
-        QTest::newRow("refusal with message") << QByteArray("{\"errorCode\":\"7\",\"msg\":\"no\"}") << 200
-            << int(QNetworkReply::NoError) << QByteArray("{\"errorCode\":\"7\",\"msg\":\"no\"}");
+        QTest::addColumn<int>("error"); // QNetworkReply::NetworkError
+        QTest::addColumn<QByteArray>("body"); // exact body, or "*" for "any"
+        QTest::newRow("sign-in code without message")
+            << QByteArray("{\"errorCode\":\"11\"}") << 200 << int(QNetworkReply::NoError)
+            << QByteArray("{\"errorCode\":\"11\"}");
+        QTest::newRow("numeric success code")
+            << QByteArray("{\"errorCode\":0}") << 200 << int(QNetworkReply::NoError) << QByteArray("{\"errorCode\":0}");
+        QTest::newRow("refusal with message")
+            << QByteArray("{\"errorCode\":\"7\",\"msg\":\"no\"}") << 200 << int(QNetworkReply::NoError)
+            << QByteArray("{\"errorCode\":\"7\",\"msg\":\"no\"}");
         QTest::newRow("server error") << QByteArray("{\"status\":500}") << 500
-            << int(QNetworkReply::InternalServerError) << QByteArray("*");
-        QTest::newRow("empty body") << QByteArray("{\"body\":\"empty\"}") << 200
-            << int(QNetworkReply::NoError) << QByteArray();
-        QTest::newRow("not JSON") << QByteArray("{\"body\":\"not-json\"}") << 200
-            << int(QNetworkReply::NoError) << QByteArray("*");
-        QTest::newRow("dropped") << QByteArray("{\"drop\":true}") << 0
-            << int(QNetworkReply::RemoteHostClosedError) << QByteArray();
+                                      << int(QNetworkReply::InternalServerError) << QByteArray("*");
+        QTest::newRow("empty body") << QByteArray("{\"body\":\"empty\"}") << 200 << int(QNetworkReply::NoError)
+                                    << QByteArray();
+        QTest::newRow("not JSON") << QByteArray("{\"body\":\"not-json\"}") << 200 << int(QNetworkReply::NoError)
+                                  << QByteArray("*");
+        QTest::newRow("dropped") << QByteArray("{\"drop\":true}") << 0 << int(QNetworkReply::RemoteHostClosedError)
+                                 << QByteArray();
         QTest::newRow("truncated") << QByteArray("{\"truncateAfter\":5}") << 200
-            << int(QNetworkReply::RemoteHostClosedError) << QByteArray("*");
+                                   << int(QNetworkReply::RemoteHostClosedError) << QByteArray("*");
     }
 
     void apiFaults()
@@ -107,9 +109,11 @@ private Q_SLOTS:
         m_server.control("faults", {{"path", "/Palbum/addmusic"}, {"errorCode", "11"}, {"times", 1}});
         const QJsonObject like{{"songid", "1003"}, {"albumid", "2"}};
         QCOMPARE(m_server.api("/Palbum/addmusic", like, token, "601").json.value("errorCode"), QJsonValue("11"));
-        QCOMPARE(m_server.api("/Palbum/isLikeMusic", {{"songid", "1003"}}, token, "601").json.value("isLike"), QJsonValue("0"));
+        QCOMPARE(m_server.api("/Palbum/isLikeMusic", {{"songid", "1003"}}, token, "601").json.value("isLike"),
+                 QJsonValue("0"));
         QCOMPARE(m_server.api("/Palbum/addmusic", like, token, "601").json.value("errorCode"), QJsonValue("0"));
-        QCOMPARE(m_server.api("/Palbum/isLikeMusic", {{"songid", "1003"}}, token, "601").json.value("isLike"), QJsonValue("1"));
+        QCOMPARE(m_server.api("/Palbum/isLikeMusic", {{"songid", "1003"}}, token, "601").json.value("isLike"),
+                 QJsonValue("1"));
     }
 
     void badFaultIsRefused()
@@ -123,11 +127,14 @@ private Q_SLOTS:
     {
         const qint64 last = m_server.controlGet("requests").value("last").toInteger();
         // Key order and spacing as a client might write them: the record must not re-encode.
-        const QByteArray body = "{\"songid\": \"1004\",\"albumid\":\"2\", \"deviceid\":\"d\",\"platform\":\"linux\",\"appversion\":\"1.0.0\"}";
+        const QByteArray body = "{\"songid\": \"1004\",\"albumid\":\"2\", "
+                                "\"deviceid\":\"d\",\"platform\":\"linux\",\"appversion\":\"1.0.0\"}";
         m_server.post("/Palbum/addmusic", body);
         m_server.api("/home/homelist");
-        const QJsonArray record = m_server.controlGet(
-            QStringLiteral("requests?after=%1&path=/Palbum/addmusic").arg(last)).value("requests").toArray();
+        const QJsonArray record = m_server
+                                      .controlGet(QStringLiteral("requests?after=%1&path=/Palbum/addmusic").arg(last))
+                                      .value("requests")
+                                      .toArray();
         QCOMPARE(record.size(), 1);
         const QJsonObject entry = record.first().toObject();
         QCOMPARE(entry.value("method").toString(), QStringLiteral("POST"));
@@ -137,10 +144,11 @@ private Q_SLOTS:
                  QStringLiteral("application/json; charset=utf-8"));
         QCOMPARE(entry.value("headers").toObject().value("content-length").toString().toInt(), body.size());
 
-        const QJsonArray everything = m_server.controlGet(QStringLiteral("requests?after=%1").arg(last))
-                                          .value("requests").toArray();
+        const QJsonArray
+            everything = m_server.controlGet(QStringLiteral("requests?after=%1").arg(last)).value("requests").toArray();
         QCOMPARE(everything.size(), 2);
-        QVERIFY(everything.at(0).toObject().value("seq").toInteger() < everything.at(1).toObject().value("seq").toInteger());
+        QVERIFY(everything.at(0).toObject().value("seq").toInteger()
+                < everything.at(1).toObject().value("seq").toInteger());
         // Controls themselves are not recorded.
         for (const QJsonValue &item : everything)
             QVERIFY(!item.toObject().value("path").toString().startsWith("/_control/"));

@@ -47,18 +47,22 @@ private Q_SLOTS:
         QTest::newRow("no header") << QByteArray() << qint64(1000) << whole << qint64(0) << qint64(999);
         QTest::newRow("first bytes") << QByteArray("bytes=0-99") << qint64(1000) << part << qint64(0) << qint64(99);
         QTest::newRow("open end") << QByteArray("bytes=500-") << qint64(1000) << part << qint64(500) << qint64(999);
-        QTest::newRow("end past size") << QByteArray("bytes=900-5000") << qint64(1000) << part << qint64(900) << qint64(999);
+        QTest::newRow("end past size") << QByteArray("bytes=900-5000") << qint64(1000) << part << qint64(900)
+                                       << qint64(999);
         QTest::newRow("suffix") << QByteArray("bytes=-100") << qint64(1000) << part << qint64(900) << qint64(999);
-        QTest::newRow("suffix longer than file") << QByteArray("bytes=-5000") << qint64(1000) << part << qint64(0) << qint64(999);
+        QTest::newRow("suffix longer than file")
+            << QByteArray("bytes=-5000") << qint64(1000) << part << qint64(0) << qint64(999);
         QTest::newRow("last byte") << QByteArray("bytes=999-999") << qint64(1000) << part << qint64(999) << qint64(999);
         QTest::newRow("start at size") << QByteArray("bytes=1000-") << qint64(1000) << none << qint64(0) << qint64(-1);
         QTest::newRow("zero suffix") << QByteArray("bytes=-0") << qint64(1000) << none << qint64(0) << qint64(-1);
         QTest::newRow("empty file") << QByteArray("bytes=0-") << qint64(0) << none << qint64(0) << qint64(-1);
         // Forms a server may ignore: the whole file is the safe answer.
         QTest::newRow("reversed") << QByteArray("bytes=50-10") << qint64(1000) << whole << qint64(0) << qint64(999);
-        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << qint64(1000) << whole << qint64(0) << qint64(999);
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << qint64(1000) << whole << qint64(0)
+                                        << qint64(999);
         QTest::newRow("other unit") << QByteArray("items=0-1") << qint64(1000) << whole << qint64(0) << qint64(999);
-        QTest::newRow("signed number") << QByteArray("bytes=+5-10") << qint64(1000) << whole << qint64(0) << qint64(999);
+        QTest::newRow("signed number") << QByteArray("bytes=+5-10") << qint64(1000) << whole << qint64(0)
+                                       << qint64(999);
         QTest::newRow("garbage") << QByteArray("bytes=a-b") << qint64(1000) << whole << qint64(0) << qint64(999);
     }
 
@@ -83,15 +87,17 @@ private Q_SLOTS:
     void faultText_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("json");   // empty: the text is refused
-        QTest::newRow("delay and error") << "/home/homelist:delay=1500,error=11"
+        QTest::addColumn<QString>("json"); // empty: the text is refused
+        QTest::newRow("delay and error")
+            << "/home/homelist:delay=1500,error=11"
             << "{\"delayMs\":1500,\"errorCode\":\"11\",\"path\":\"/home/homelist\",\"times\":-1}";
         QTest::newRow("prefix, status, once") << "/content/audio/*:status=404,times=1"
-            << "{\"path\":\"/content/audio/*\",\"status\":404,\"times\":1}";
-        QTest::newRow("flags") << "/x:drop,body=not-json,truncate=10"
+                                              << "{\"path\":\"/content/audio/*\",\"status\":404,\"times\":1}";
+        QTest::newRow("flags")
+            << "/x:drop,body=not-json,truncate=10"
             << "{\"body\":\"not-json\",\"drop\":true,\"path\":\"/x\",\"times\":-1,\"truncateAfter\":10}";
         QTest::newRow("json form keeps a numeric code") << "{\"path\":\"/a\",\"errorCode\":0}"
-            << "{\"errorCode\":0,\"path\":\"/a\",\"times\":-1}";
+                                                        << "{\"errorCode\":0,\"path\":\"/a\",\"times\":-1}";
         QTest::newRow("no slash") << "home:drop" << QString();
         QTest::newRow("unknown key") << "/a:explode=1" << QString();
         QTest::newRow("bad body") << "/a:body=wrong" << QString();
@@ -140,12 +146,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("key");
         const QList<QPair<int, const char *>> board{
-            {0xE264, "a"}, {0xE270, "e"}, {0xE279, "i"}, {0xE28B, "c"}, {0xE283, "v"},
-            {0xE293, "o"}, {0xE2A0, "u"}, {0xE2B1, "n"}, {0xE2C1, "b"}, {0xE2C8, "p"},
-            {0xE2CE, "h"}, {0xE2E1, "g"}, {0xE2F1, "m"}, {0xE2F7, "l"}, {0xE2FD, "s"},
-            {0xE303, "x"}, {0xE308, "t"}, {0xE310, "d"}, {0xE315, "q"}, {0xE318, "j"},
-            {0xE31E, "y"}, {0xE322, "r"}, {0xE329, "w"}, {0xE32D, "f"}, {0xE333, "k"},
-            {0xE342, "z"}, {0xE33F, "z"}};
+            {0xE264, "a"}, {0xE270, "e"}, {0xE279, "i"}, {0xE28B, "c"}, {0xE283, "v"}, {0xE293, "o"}, {0xE2A0, "u"},
+            {0xE2B1, "n"}, {0xE2C1, "b"}, {0xE2C8, "p"}, {0xE2CE, "h"}, {0xE2E1, "g"}, {0xE2F1, "m"}, {0xE2F7, "l"},
+            {0xE2FD, "s"}, {0xE303, "x"}, {0xE308, "t"}, {0xE310, "d"}, {0xE315, "q"}, {0xE318, "j"}, {0xE31E, "y"},
+            {0xE322, "r"}, {0xE329, "w"}, {0xE32D, "f"}, {0xE333, "k"}, {0xE342, "z"}, {0xE33F, "z"}};
         for (const auto &[code, key] : board)
             QTest::addRow("U+%X", code) << code << QString::fromLatin1(key);
     }
@@ -211,7 +215,8 @@ private Q_SLOTS:
         const auto catalogue = StandinServer::buildCatalogue(error);
         QVERIFY(catalogue);
         QFile file(QStringLiteral(STANDIN_CATALOGUE_JSON));
-        QVERIFY2(file.open(QIODevice::ReadOnly), "run varuno-standin export-catalogue tools/standin/data/catalogue.json");
+        QVERIFY2(file.open(QIODevice::ReadOnly),
+                 "run varuno-standin export-catalogue tools/standin/data/catalogue.json");
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(), catalogue->textsToJson());
     }
 

@@ -15,10 +15,7 @@ namespace {
 class Desk
 {
 public:
-    explicit Desk(const QString &url) : m_spy(&m_socket, &QWebSocket::textMessageReceived)
-    {
-        m_socket.open(QUrl(url));
-    }
+    explicit Desk(const QString &url) : m_spy(&m_socket, &QWebSocket::textMessageReceived) { m_socket.open(QUrl(url)); }
 
     // The next message; an empty object when none came in time.
     QJsonObject next(int timeoutMs = 20000)

@@ -1,6 +1,6 @@
 #include "api/album_provider.h"
 #include "api/base_api_provider.h"
-#include "main/app_config.h"
+#include "session/app_config.h"
 #include "support/memory_credential_store.h"
 #include "service/download_service.h"
 #include "service/file_downloader.h"
@@ -13,9 +13,9 @@
 #include "main/services.h"
 #include "platform/path_provider.h"
 #include "util/download_path.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 #include "support/standin_process.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -61,10 +61,7 @@ class TestDownloadService : public QObject
         const auto d = record(id);
         return d ? d->state() : -1;
     }
-    QStringList leftovers()
-    {
-        return QDir(folder()).entryList({QStringLiteral("*temp")}, QDir::Files);
-    }
+    QStringList leftovers() { return QDir(folder()).entryList({QStringLiteral("*temp")}, QDir::Files); }
     void startService()
     {
         DownloadService::Options options;
@@ -108,10 +105,7 @@ private Q_SLOTS:
         QDir(folder()).removeRecursively();
     }
 
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs, QStringList());
-    }
+    void cleanup() { QCOMPARE(m_dialogs, QStringList()); }
 
     void cleanupTestCase()
     {
@@ -125,15 +119,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("ids");
         QTest::addColumn<QString>("name");
-        QTest::newRow("normal") << "http://h/media/a%20b.mp3" << "123" << "123-a%20b.mp3";
-        QTest::newRow("spaces escaped") << "http://h/m/a b.mp3" << "1" << "1-a%20b.mp3";
-        QTest::newRow("query left out") << "http://h/m/x.flac?sig=1/2" << "7" << "7-x.flac";
-        QTest::newRow("ids null") << "http://h/m/x.mp3" << "null" << "null-x.mp3";
-        QTest::newRow("no ids: the song id") << "http://h/m/x.mp3" << "" << "42-x.mp3";
-        QTest::newRow("ids climbing out") << "http://h/m/x.mp3" << "../../etc" << ".._.._etc-x.mp3";
-        QTest::newRow("ids with separator") << "http://h/m/x.mp3" << "a/b\\c" << "a_b_c-x.mp3";
-        QTest::newRow("dots as name") << "http://h/m/.." << "5" << "5-..";
-        QTest::newRow("escaped separator stays text") << "http://h/m/..%2F..%2Fx" << "5" << "5-..%2F..%2Fx";
+        QTest::newRow("normal") << "http://h/media/a%20b.mp3"
+                                << "123"
+                                << "123-a%20b.mp3";
+        QTest::newRow("spaces escaped") << "http://h/m/a b.mp3"
+                                        << "1"
+                                        << "1-a%20b.mp3";
+        QTest::newRow("query left out") << "http://h/m/x.flac?sig=1/2"
+                                        << "7"
+                                        << "7-x.flac";
+        QTest::newRow("ids null") << "http://h/m/x.mp3"
+                                  << "null"
+                                  << "null-x.mp3";
+        QTest::newRow("no ids: the song id") << "http://h/m/x.mp3"
+                                             << ""
+                                             << "42-x.mp3";
+        QTest::newRow("ids climbing out") << "http://h/m/x.mp3"
+                                          << "../../etc"
+                                          << ".._.._etc-x.mp3";
+        QTest::newRow("ids with separator") << "http://h/m/x.mp3"
+                                            << "a/b\\c"
+                                            << "a_b_c-x.mp3";
+        QTest::newRow("dots as name") << "http://h/m/.."
+                                      << "5"
+                                      << "5-..";
+        QTest::newRow("escaped separator stays text") << "http://h/m/..%2F..%2Fx"
+                                                      << "5"
+                                                      << "5-..%2F..%2Fx";
     }
     void pathsStayInsideTheFolder()
     {
@@ -155,14 +167,15 @@ private Q_SLOTS:
             if (!m_service->downloadingId().isEmpty())
                 order << m_service->downloadingId();
         });
-        QAbstractItemModelTester tester(m_service->downloadsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(m_service->downloadsModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(m_service->downloadsModel(), &QAbstractItemModel::modelReset);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1001")));
         QTRY_COMPARE_WITH_TIMEOUT(m_service->downloadingId(), QStringLiteral("1001"), 20000);
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1002")));
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1001") && m_service->isDownload("1002")
-                                     && m_service->isDownload("1003"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service->isDownload("1001") && m_service->isDownload("1002") && m_service->isDownload("1003"), 20000);
         QCOMPARE(order, (QStringList{"1001", "1003", "1002"}));
         // The page's model followed row by row, newest first.
         QCOMPARE(resets.size(), 0);
@@ -228,7 +241,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stateOf("1005"), int(DownloadState::failed), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_service->running(), 15000);
         QCOMPARE(m_service->retryCount(), fetches);
-        const QJsonArray asked = m_standin.controlGet("requests?path=%2Fdownload%2FgetPath").value("requests").toArray();
+        const QJsonArray
+            asked = m_standin.controlGet("requests?path=%2Fdownload%2FgetPath").value("requests").toArray();
         QCOMPARE(asked.size(), 1 + fetches);
         QVERIFY(leftovers().isEmpty());
         QVERIFY(m_service->downloadingId().isEmpty());

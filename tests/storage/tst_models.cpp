@@ -56,14 +56,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("inserted");
         QTest::addColumn<int>("moved");
-        QTest::newRow("one removed") << "abcd" << "abd" << 1 << 0 << 0;
-        QTest::newRow("one inserted") << "abcd" << "abxcd" << 0 << 1 << 0;
-        QTest::newRow("newest first") << "abc" << "xabc" << 0 << 1 << 0;
-        QTest::newRow("moved to the front") << "abcd" << "cabd" << 0 << 0 << 1;
-        QTest::newRow("emptied") << "abc" << "" << 3 << 0 << 0;
-        QTest::newRow("from empty") << "" << "ab" << 0 << 2 << 0;
-        QTest::newRow("a key twice") << "aba" << "ab" << 1 << 0 << 0;
-        QTest::newRow("unchanged") << "abc" << "abc" << 0 << 0 << 0;
+        QTest::newRow("one removed") << "abcd"
+                                     << "abd" << 1 << 0 << 0;
+        QTest::newRow("one inserted") << "abcd"
+                                      << "abxcd" << 0 << 1 << 0;
+        QTest::newRow("newest first") << "abc"
+                                      << "xabc" << 0 << 1 << 0;
+        QTest::newRow("moved to the front") << "abcd"
+                                            << "cabd" << 0 << 0 << 1;
+        QTest::newRow("emptied") << "abc"
+                                 << "" << 3 << 0 << 0;
+        QTest::newRow("from empty") << ""
+                                    << "ab" << 0 << 2 << 0;
+        QTest::newRow("a key twice") << "aba"
+                                     << "ab" << 1 << 0 << 0;
+        QTest::newRow("unchanged") << "abc"
+                                   << "abc" << 0 << 0 << 0;
     }
     void syncUsesRowSignals()
     {

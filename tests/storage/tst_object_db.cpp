@@ -103,7 +103,8 @@ private Q_SLOTS:
 
     void liveResultIsNewestFirstAndFollowsCommits()
     {
-        QVERIFY(db->write([&] { return db->addDownload(download("old", 60)) && db->addDownload(download("mid", 30)); }));
+        QVERIFY(
+            db->write([&] { return db->addDownload(download("old", 60)) && db->addDownload(download("mid", 30)); }));
         QObject owner;
         auto *sub = db->subscribeDownloads(&owner);
         QSignalSpy spy(sub, &DownloadsSubscription::changed);
@@ -215,7 +216,8 @@ private Q_SLOTS:
         file.close();
 
         // The database alone: refused, marked damaged, the file untouched (no WAL switch).
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a readable database|not this program's database")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("not a readable database|not this program's database")));
         QVERIFY(!db->open(m_file));
         QVERIFY(db->damaged());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -227,11 +229,13 @@ private Q_SLOTS:
         config.databasePath = m_file;
         config.makePlayer = [] { return static_cast<AudioPlayer *>(nullptr); };
         Services services(config);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a readable database|not this program's database")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("not a readable database|not this program's database")));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("kept as .*damaged-")));
         QVERIFY(services.openDatabase());
         QVERIFY(services.databaseStartedAfresh());
-        const QStringList aside = QDir(m_dir.path()).entryList({QFileInfo(m_file).fileName() + QStringLiteral(".damaged-*")});
+        const QStringList aside = QDir(m_dir.path())
+                                      .entryList({QFileInfo(m_file).fileName() + QStringLiteral(".damaged-*")});
         QCOMPARE(aside.size(), 1);
         QFile kept(m_dir.filePath(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -253,8 +257,9 @@ private Q_SLOTS:
         QCOMPARE(PlayingDo("1", "", "n", "s").toSongBo().vip, std::nullopt);
 
         // (No raw string here: moc reads the "//" of an address in one as a comment.)
-        const auto detail = SongDetailBo::fromJson(obj("{\"id\":\"1\",\"ids\":12345,\"name\":\"n\",\"sn\":\"s\","
-                                                       "\"photos\":\"http://c\",\"path\":\"http://a/b.mp3\",\"lrc\":\"[00:01]x\"}"));
+        const auto detail = SongDetailBo::fromJson(
+            obj("{\"id\":\"1\",\"ids\":12345,\"name\":\"n\",\"sn\":\"s\","
+                "\"photos\":\"http://c\",\"path\":\"http://a/b.mp3\",\"lrc\":\"[00:01]x\"}"));
         const auto d = detail.value().toDownload();
         QVERIFY(d.isOk());
         QCOMPARE(d.value().ids(), QStringLiteral("12345"));
@@ -264,8 +269,11 @@ private Q_SLOTS:
         QCOMPARE(back.path, std::optional<QString>(QStringLiteral("http://a/b.mp3")));
         QCOMPARE(back.lrc, std::optional<QString>(QStringLiteral("[00:01]x")));
         QVERIFY(!back.listingpay && !back.vip);
-        QVERIFY(d.value().toString().startsWith(QStringLiteral("_DownloadDo{id: 1, ids: 12345, name: n, singer: s, path: http://a/b.mp3, cover: http://c, state: 0, createTime: ")));
-        for (const char *json : {R"({"id":"1","name":"n","sn":"s","photos":"c"})", R"({"id":"1","name":"n","sn":"s","path":"p"})"})
+        QVERIFY(
+            d.value().toString().startsWith(QStringLiteral("_DownloadDo{id: 1, ids: 12345, name: n, singer: s, path: "
+                                                           "http://a/b.mp3, cover: http://c, state: 0, createTime: ")));
+        for (const char *json :
+             {R"({"id":"1","name":"n","sn":"s","photos":"c"})", R"({"id":"1","name":"n","sn":"s","path":"p"})"})
             QVERIFY(!SongDetailBo::fromJson(obj(json)).value().toDownload().isOk());
     }
 };

@@ -38,8 +38,8 @@ bool StandinProcess::start(const QStringList &extra)
     // Test programs keep their fixture until exit without running its destructor; the service
     // must not outlive them.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_process.start(program(), QStringList{"--port", "0", "--ws-port", "0", "--data", m_data.path(),
-                                           "--media", media()} + extra);
+    m_process.start(program(),
+                    QStringList{"--port", "0", "--ws-port", "0", "--data", m_data.path(), "--media", media()} + extra);
     // The first start generates the shared audio; later ones only read it.
     QDeadlineTimer deadline(120000);
     while (!m_process.canReadLine()) {
@@ -62,8 +62,8 @@ void StandinProcess::stop()
     }
 }
 
-StandinProcess::Reply StandinProcess::send(QNetworkRequest request, const QByteArray &verb,
-                                           const QByteArray &body, int timeoutMs)
+StandinProcess::Reply StandinProcess::send(QNetworkRequest request, const QByteArray &verb, const QByteArray &body,
+                                           int timeoutMs)
 {
     request.setTransferTimeout(timeoutMs);
     auto *buffer = new QBuffer;

@@ -14,11 +14,11 @@ class StandinProcess
 public:
     struct Reply
     {
-        int status = 0;                      // 0: no HTTP answer
+        int status = 0; // 0: no HTTP answer
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QByteArray body;
         QList<QNetworkReply::RawHeaderPair> headers;
-        QJsonObject json;                    // the body when it is a JSON object
+        QJsonObject json; // the body when it is a JSON object
 
         QByteArray header(const QByteArray &name) const;
     };
@@ -37,10 +37,9 @@ public:
     static QString media();
 
     // An API call with the client's common fields added to `fields`.
-    Reply api(const QString &path, QJsonObject fields = {}, const QString &token = {},
-              const QString &userId = {});
-    Reply post(const QString &path, const QByteArray &body,
-               const QList<QPair<QByteArray, QByteArray>> &headers = {}, int timeoutMs = 10000);
+    Reply api(const QString &path, QJsonObject fields = {}, const QString &token = {}, const QString &userId = {});
+    Reply post(const QString &path, const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers = {},
+               int timeoutMs = 10000);
     Reply get(const QString &path, const QList<QPair<QByteArray, QByteArray>> &headers = {},
               const QByteArray &verb = "GET", int timeoutMs = 10000);
     Reply control(const QString &name, const QJsonObject &body = {});

@@ -1,7 +1,7 @@
 #include "support/test_fixture.h"
 
 #include "platform/package_info.h"
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,8 +35,10 @@ bool TestFixture::setUp(bool withStandin)
         qputenv("VARUNO_API_BASE_URL", m_standin.baseUrl().toUtf8());
         qputenv("VARUNO_LOGIN_SOCKET_URL", m_standin.wsUrl().toUtf8());
         qputenv("VARUNO_CONTENT_BASE_URL", (m_standin.baseUrl() + QStringLiteral("/content")).toUtf8());
-        qputenv("VARUNO_PLACEHOLDER_COVER", (m_standin.baseUrl() + QStringLiteral("/content/images/placeholder.png")).toUtf8());
-        qputenv("VARUNO_DEFAULT_ARTWORK", (m_standin.baseUrl() + QStringLiteral("/content/images/artwork.png")).toUtf8());
+        qputenv("VARUNO_PLACEHOLDER_COVER",
+                (m_standin.baseUrl() + QStringLiteral("/content/images/placeholder.png")).toUtf8());
+        qputenv("VARUNO_DEFAULT_ARTWORK",
+                (m_standin.baseUrl() + QStringLiteral("/content/images/artwork.png")).toUtf8());
     }
     m_plugins.registerPlugin(QString::fromLatin1(PluginName::packageInfo), new PackageInfo(qApp));
     m_credentials = new MemoryCredentialStore(qApp);

@@ -170,21 +170,22 @@ bool DictionaryBuilder::write(const QString &path, QString &error) const
         for (const QString &table : tableNames()) {
             run(QStringLiteral("CREATE TABLE \"%1\" (word TEXT NOT NULL, latin TEXT NOT NULL, "
                                "count INTEGER NOT NULL, shape TEXT NOT NULL, "
-                               "relations TEXT NOT NULL DEFAULT '')").arg(table));
+                               "relations TEXT NOT NULL DEFAULT '')")
+                    .arg(table));
         }
 
         QList<const Entry *> sorted;
         for (const Entry &entry : m_entries)
             sorted.append(&entry);
         // Insertion order settles ties in count: earlier (more common in the list) first.
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Entry *a, const Entry *b) {
-            return a->count > b->count;
-        });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Entry *a, const Entry *b) { return a->count > b->count; });
         for (const Entry *entry : std::as_const(sorted)) {
             if (!ok)
                 break;
             query.prepare(QStringLiteral("INSERT INTO \"%1\" (word, latin, count, shape, relations) "
-                                         "VALUES (?, ?, ?, ?, COALESCE(?, ''))").arg(entry->table));
+                                         "VALUES (?, ?, ?, ?, COALESCE(?, ''))")
+                              .arg(entry->table));
             query.addBindValue(entry->word);
             query.addBindValue(entry->latin);
             query.addBindValue(entry->count);
@@ -199,11 +200,10 @@ bool DictionaryBuilder::write(const QString &path, QString &error) const
             // Prefix search on latin (case-insensitive like LIKE), the walk by count, and
             // next-word lookup by shape; each carries the columns its query sorts by.
             run(QStringLiteral("CREATE INDEX \"%1_latin\" ON \"%1\" "
-                               "(latin COLLATE NOCASE, count DESC, word)").arg(table));
-            run(QStringLiteral("CREATE INDEX \"%1_count\" ON \"%1\" (count DESC, latin, word)")
+                               "(latin COLLATE NOCASE, count DESC, word)")
                     .arg(table));
-            run(QStringLiteral("CREATE INDEX \"%1_shape\" ON \"%1\" (shape, count DESC, latin, word)")
-                    .arg(table));
+            run(QStringLiteral("CREATE INDEX \"%1_count\" ON \"%1\" (count DESC, latin, word)").arg(table));
+            run(QStringLiteral("CREATE INDEX \"%1_shape\" ON \"%1\" (shape, count DESC, latin, word)").arg(table));
         }
         if (ok)
             ok = connection.commit();

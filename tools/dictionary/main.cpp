@@ -13,8 +13,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: ime-dictionary --output FILE --words FILE [--texts FILE]... [--json FILE]...\n",
-               stderr);
+    std::fputs("usage: ime-dictionary --output FILE --words FILE [--texts FILE]... [--json FILE]...\n", stderr);
     return 2;
 }
 
@@ -86,7 +85,6 @@ int main(int argc, char *argv[])
     const DictionaryBuilder::Stats stats = builder.stats();
     std::printf("ime-dictionary: %d rows; %d words from %lld texts (%d typable by the rules), "
                 "%d from the word list\n",
-                stats.rows, stats.textWords, qlonglong(texts.size()), stats.textWordsTypable,
-                stats.latinWords);
+                stats.rows, stats.textWords, qlonglong(texts.size()), stats.textWordsTypable, stats.latinWords);
     return 0;
 }

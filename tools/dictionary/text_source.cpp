@@ -102,8 +102,7 @@ bool TextSource::readJsonStrings(const QString &path, QStringList &texts, QStrin
         error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
         return false;
     }
-    collectStrings(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()),
-                   texts);
+    collectStrings(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), texts);
     return true;
 }
 

@@ -10,13 +10,12 @@
 
 namespace {
 
-const char usage[] =
-    "usage: varuno-ime [--rules] [--hex] WORD...\n"
-    "       varuno-ime [--hex] --next WORD\n"
-    "  --rules  rule-based candidates only (no fixed words, no dictionary, no merging)\n"
-    "  --hex    print code points as upper-case hex, space-separated\n"
-    "  --next   print the words that usually follow WORD (given in Mongolian script)\n"
-    "  --dictionary FILE  use FILE instead of the shipped dictionary\n";
+const char usage[] = "usage: varuno-ime [--rules] [--hex] WORD...\n"
+                     "       varuno-ime [--hex] --next WORD\n"
+                     "  --rules  rule-based candidates only (no fixed words, no dictionary, no merging)\n"
+                     "  --hex    print code points as upper-case hex, space-separated\n"
+                     "  --next   print the words that usually follow WORD (given in Mongolian script)\n"
+                     "  --dictionary FILE  use FILE instead of the shipped dictionary\n";
 
 int fail()
 {

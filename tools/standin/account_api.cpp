@@ -10,8 +10,7 @@ constexpr qsizetype maxAlbumName = 100;
 
 } // namespace
 
-AccountApi::AccountApi(const Catalogue &catalogue, StateStore &store)
-    : m_catalogue(catalogue), m_store(store)
+AccountApi::AccountApi(const Catalogue &catalogue, StateStore &store) : m_catalogue(catalogue), m_store(store)
 {
 }
 
@@ -28,16 +27,11 @@ QJsonObject AccountApi::answer(const ApiCall &call) const
 
     using Handler = QJsonObject (AccountApi::*)(const ApiCall &) const;
     static const QHash<QString, Handler> handlers{
-        {"/download/getPath", &AccountApi::download},
-        {"/Palbum/getAlbumList", &AccountApi::createdAlbums},
-        {"/PAlbum/getUserAlbum", &AccountApi::userAlbums},
-        {"/Palbum/addAlbum", &AccountApi::addAlbum},
-        {"/palbum/deleteAlbum", &AccountApi::deleteAlbum},
-        {"/Palbum/addmusic", &AccountApi::addSong},
-        {"/Palbum/removeLikeAlbum", &AccountApi::unlike},
-        {"/Palbum/deleteAlbumMusic", &AccountApi::removeSong},
-        {"/Pcuser/getUserInfo", &AccountApi::userInfo},
-        {"/Pcuser/getMemberSong", &AccountApi::memberSongs},
+        {"/download/getPath", &AccountApi::download},      {"/Palbum/getAlbumList", &AccountApi::createdAlbums},
+        {"/PAlbum/getUserAlbum", &AccountApi::userAlbums}, {"/Palbum/addAlbum", &AccountApi::addAlbum},
+        {"/palbum/deleteAlbum", &AccountApi::deleteAlbum}, {"/Palbum/addmusic", &AccountApi::addSong},
+        {"/Palbum/removeLikeAlbum", &AccountApi::unlike},  {"/Palbum/deleteAlbumMusic", &AccountApi::removeSong},
+        {"/Pcuser/getUserInfo", &AccountApi::userInfo},    {"/Pcuser/getMemberSong", &AccountApi::memberSongs},
         {"/Pcuser/getMemberList", &AccountApi::purchases},
     };
     const bool favouriteOn = path == u"/palbum/favoriteAlbum";
@@ -117,10 +111,12 @@ QJsonObject AccountApi::userAlbums(const ApiCall &call) const
         else if (const auto personal = m_store.personalAlbum(id))
             marked.append(json.personalAlbum(*personal));
     }
-    return Envelope::ok({{"list", QJsonArray{
-        QJsonObject{{"text", m_catalogue.message("createdGroup")}, {"type", 0}, {"list", created}},
-        QJsonObject{{"text", m_catalogue.message("favouriteGroup")}, {"type", 1}, {"list", marked}},
-    }}});
+    return Envelope::ok(
+        {{"list",
+          QJsonArray{
+              QJsonObject{{"text", m_catalogue.message("createdGroup")}, {"type", 0}, {"list", created}},
+              QJsonObject{{"text", m_catalogue.message("favouriteGroup")}, {"type", 1}, {"list", marked}},
+          }}});
 }
 
 QJsonObject AccountApi::addAlbum(const ApiCall &call) const
@@ -212,8 +208,8 @@ QJsonObject AccountApi::purchases(const ApiCall &call) const
     QJsonArray list;
     for (const StateStore::Purchase &purchase : m_store.purchases(call.userId)) {
         const PackageEntry *package = m_catalogue.package(purchase.packageId);
-        list.append(QJsonObject{{"id", purchase.id}, {"name", package ? package->name : QString()},
-                                {"now", purchase.current ? 1 : 0}});
+        list.append(QJsonObject{
+            {"id", purchase.id}, {"name", package ? package->name : QString()}, {"now", purchase.current ? 1 : 0}});
     }
     return Envelope::ok({{"list", list}});
 }

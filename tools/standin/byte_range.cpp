@@ -74,6 +74,5 @@ QByteArray ByteRange::contentRange(qint64 size) const
 {
     if (m_kind == Kind::Unsatisfiable)
         return "bytes */" + QByteArray::number(size);
-    return "bytes " + QByteArray::number(m_first) + '-' + QByteArray::number(m_last) + '/'
-        + QByteArray::number(size);
+    return "bytes " + QByteArray::number(m_first) + '-' + QByteArray::number(m_last) + '/' + QByteArray::number(size);
 }

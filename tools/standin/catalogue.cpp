@@ -36,9 +36,18 @@ const SongEntry *Catalogue::song(const QString &id) const
     const SongEntry *song = find(songs, m_songs, id);
     return song ? song : find(longAlbumSongs, m_longAlbumSongs, id);
 }
-const SingerEntry *Catalogue::singer(const QString &id) const { return find(singers, m_singers, id); }
-const AlbumEntry *Catalogue::album(const QString &id) const { return find(albums, m_albums, id); }
-const GroupEntry *Catalogue::group(const QString &id) const { return find(groups, m_groups, id); }
+const SingerEntry *Catalogue::singer(const QString &id) const
+{
+    return find(singers, m_singers, id);
+}
+const AlbumEntry *Catalogue::album(const QString &id) const
+{
+    return find(albums, m_albums, id);
+}
+const GroupEntry *Catalogue::group(const QString &id) const
+{
+    return find(groups, m_groups, id);
+}
 const PackageEntry *Catalogue::package(const QString &id) const
 {
     return find(packages, m_packages, id);
@@ -68,7 +77,6 @@ QJsonObject Catalogue::textsToJson() const
     QJsonObject messageList;
     for (auto it = messages.cbegin(); it != messages.cend(); ++it)
         messageList.insert(it.key(), it.value());
-    return QJsonObject{{"singers", singerList}, {"groups", groupList}, {"albums", albumList},
-                       {"songs", songList}, {"packages", packageList}, {"users", userList},
-                       {"messages", messageList}};
+    return QJsonObject{{"singers", singerList},   {"groups", groupList}, {"albums", albumList},    {"songs", songList},
+                       {"packages", packageList}, {"users", userList},   {"messages", messageList}};
 }

@@ -11,9 +11,9 @@ struct SingerEntry
     QString id;
     QString latin;
     QString name;
-    QString resume;     // empty: the answer leaves "resume" out
+    QString resume; // empty: the answer leaves "resume" out
     QString letterKey;
-    QString photos;     // path under /content/
+    QString photos; // path under /content/
 };
 
 struct SongEntry
@@ -22,10 +22,10 @@ struct SongEntry
     QString name;
     QString singerId;
     QString albumId;
-    int vip = 0;        // -1: the answer leaves "vip" out
-    QString audio;      // path under /content/
+    int vip = 0; // -1: the answer leaves "vip" out
+    QString audio; // path under /content/
     int seconds = 0;
-    QString lrc;        // empty: no lyric
+    QString lrc; // empty: no lyric
     QString photos;
 };
 
@@ -79,7 +79,7 @@ public:
     QList<SongEntry> longAlbumSongs;
     QList<PackageEntry> packages;
     QList<UserSeed> users;
-    QHash<QString, QString> messages;  // fixed answers' texts, by purpose
+    QHash<QString, QString> messages; // fixed answers' texts, by purpose
 
     void index();
     const SongEntry *song(const QString &id) const;

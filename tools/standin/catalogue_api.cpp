@@ -20,8 +20,7 @@ QJsonObject item(const QString &photos, const QString &text, const QString &msg,
 
 } // namespace
 
-CatalogueApi::CatalogueApi(const Catalogue &catalogue, StateStore &store)
-    : m_catalogue(catalogue), m_store(store)
+CatalogueApi::CatalogueApi(const Catalogue &catalogue, StateStore &store) : m_catalogue(catalogue), m_store(store)
 {
 }
 
@@ -78,19 +77,20 @@ QJsonObject CatalogueApi::home(const ApiCall &call) const
     for (qsizetype s = m_catalogue.songs.size() - 1; s >= m_catalogue.songs.size() - 10 && s >= 0; --s) {
         const SongEntry &song = m_catalogue.songs.at(s);
         const SingerEntry *singer = m_catalogue.singer(song.singerId);
-        newest.append(item(json.content(song.photos), song.name, singer ? singer->name : QString(),
-                           {{"songid", song.id}}));
+        newest.append(
+            item(json.content(song.photos), song.name, singer ? singer->name : QString(), {{"songid", song.id}}));
     }
-    modules.append(QJsonObject{{"type", 4}, {"title", m_catalogue.message("songs")},
-                               {"more", QJsonObject{{"newsong", "1"}}}, {"content", newest}});
+    modules.append(QJsonObject{{"type", 4},
+                               {"title", m_catalogue.message("songs")},
+                               {"more", QJsonObject{{"newsong", "1"}}},
+                               {"content", newest}});
 
     for (qsizetype g = 0; g < m_catalogue.groups.size() && g < 3; ++g) {
         const GroupEntry &group = m_catalogue.groups.at(g);
         QJsonArray tiles;
         for (qsizetype a = 0; a < group.albumIds.size() && a < 8; ++a) {
             const AlbumEntry *album = m_catalogue.album(group.albumIds.at(a));
-            tiles.append(item(json.content(album->photos), album->name, album->resume,
-                              {{"albumid", album->id}}));
+            tiles.append(item(json.content(album->photos), album->name, album->resume, {{"albumid", album->id}}));
         }
         QJsonObject module{{"type", 3}, {"title", group.name}, {"content", tiles}};
         // The third group's module has no "more", and the second's is not an object:
@@ -107,14 +107,18 @@ QJsonObject CatalogueApi::home(const ApiCall &call) const
                 const SingerEntry &singer = m_catalogue.singers.at(s);
                 faces.append(item(json.content(singer.photos), singer.name, {}, {{"singerid", singer.id}}));
             }
-            modules.append(QJsonObject{{"type", 2}, {"title", m_catalogue.message("singers")},
-                                       {"more", QJsonObject{{"singer", "1"}}}, {"content", faces}});
+            modules.append(QJsonObject{{"type", 2},
+                                       {"title", m_catalogue.message("singers")},
+                                       {"more", QJsonObject{{"singer", "1"}}},
+                                       {"content", faces}});
         }
     }
 
-    modules.append(QJsonObject{{"type", 9}, {"title", m_catalogue.message("songs")},
-                               {"content", QJsonArray{item(json.content(m_catalogue.songs.first().photos),
-                                                           m_catalogue.songs.first().name, {}, {})}}});
+    modules.append(QJsonObject{
+        {"type", 9},
+        {"title", m_catalogue.message("songs")},
+        {"content",
+         QJsonArray{item(json.content(m_catalogue.songs.first().photos), m_catalogue.songs.first().name, {}, {})}}});
     const QJsonArray certificate = m_store.emptyCertificate()
         ? QJsonArray{}
         : QJsonArray{QJsonObject{{"text", "ICP 2024-000000 · Varuno stand-in service"}}};
@@ -227,8 +231,8 @@ QJsonObject CatalogueApi::album(const ApiCall &call) const
         if (call.userId.isEmpty())
             return Envelope::fail(Envelope::signInCode, m_catalogue.message("signIn"));
         const StateStore::PersonalAlbum liked{*id, call.userId, m_catalogue.message("likedAlbum")};
-        return Envelope::ok({{"album", json.personalAlbum(liked)},
-                             {"list", json.songs(m_store.albumSongs(call.userId, *id))}});
+        return Envelope::ok(
+            {{"album", json.personalAlbum(liked)}, {"list", json.songs(m_store.albumSongs(call.userId, *id))}});
     }
     if (const auto personal = m_store.personalAlbum(*id)) {
         return Envelope::ok({{"album", json.personalAlbum(*personal)},

@@ -110,8 +110,8 @@ Catalogue CatalogueBuilder::build()
     }
 
     for (const QStringList &fields : m_source.users) {
-        catalogue.users.append({fields.at(0), mongol(fields.at(1)), mongol(fields.at(2)),
-                                fields.at(3), fields.at(4).toInt(), fields.at(5), fields.at(6)});
+        catalogue.users.append({fields.at(0), mongol(fields.at(1)), mongol(fields.at(2)), fields.at(3),
+                                fields.at(4).toInt(), fields.at(5), fields.at(6)});
     }
     for (const auto &[key, latin] : m_source.messages)
         catalogue.messages.insert(key, mongol(latin));

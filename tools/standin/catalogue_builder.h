@@ -17,7 +17,7 @@ public:
 
     struct Clip
     {
-        QString path;   // under /content/
+        QString path; // under /content/
         int seconds;
     };
 

@@ -20,7 +20,7 @@ public:
     QStringList titleWords;
     QStringList lyricWords;
     QStringList packages;
-    QList<QStringList> users;           // the fields of each [users] line
+    QList<QStringList> users; // the fields of each [users] line
     QList<QPair<QString, QString>> messages;
 
     // Empty error means success.

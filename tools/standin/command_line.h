@@ -11,15 +11,15 @@ struct CommandLine
     Command command = Command::Serve;
     int port = 8765;
     int wsPort = 2345;
-    QString dataDir;            // empty: the user's data location
-    QString mediaDir;           // empty: <data>/content
+    QString dataDir; // empty: the user's data location
+    QString mediaDir; // empty: <data>/content
     bool reset = false;
     bool autoSignIn = false;
     QString signInUser = QStringLiteral("7");
     int codeLifetimeSec = 300;
-    QStringList faults;         // --fault values
-    QString versionAnswer;      // JSON of the version answer
-    QString code;               // scan/confirm: the sign-in code (empty: the newest)
+    QStringList faults; // --fault values
+    QString versionAnswer; // JSON of the version answer
+    QString code; // scan/confirm: the sign-in code (empty: the newest)
     QString exportPath;
     bool portGiven = false;
     bool skipScan = false;

@@ -26,7 +26,9 @@ HttpAnswer refused(int status, const QString &error)
 
 } // namespace
 
-ControlApi::ControlApi(const Parts &parts) : m_parts(parts) {}
+ControlApi::ControlApi(const Parts &parts) : m_parts(parts)
+{
+}
 
 HttpAnswer ControlApi::answer(const QByteArray &method, const QString &path, const QUrlQuery &query,
                               const QByteArray &body)

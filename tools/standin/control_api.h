@@ -28,13 +28,12 @@ public:
         RequestLog &log;
         SignInServer &signIn;
         std::function<QJsonObject(const QString &)> userJson;
-        std::function<QJsonObject()> describe;   // ports and addresses
+        std::function<QJsonObject()> describe; // ports and addresses
     };
 
     explicit ControlApi(const Parts &parts);
 
-    HttpAnswer answer(const QByteArray &method, const QString &path, const QUrlQuery &query,
-                      const QByteArray &body);
+    HttpAnswer answer(const QByteArray &method, const QString &path, const QUrlQuery &query, const QByteArray &body);
 
     // The version answer to store for a request of {"type", "web", "text" or "textLatin"}.
     static std::optional<QJsonObject> versionAnswer(const QJsonObject &body, QString &error);

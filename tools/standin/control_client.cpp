@@ -8,7 +8,9 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-ControlClient::ControlClient(quint16 port) : m_port(port) {}
+ControlClient::ControlClient(quint16 port) : m_port(port)
+{
+}
 
 QJsonObject ControlClient::post(const QString &control, const QJsonObject &body, QString &error) const
 {

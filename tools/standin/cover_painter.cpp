@@ -36,8 +36,7 @@ QImage CoverPainter::paint(int seed, QSize size, Style style)
         // Rings like a record, off centre by the seed.
         for (int ring = 5; ring > 0; --ring) {
             painter.setBrush(QColor::fromHsv((hue + ring * 25) % 360, 120, 120 + ring * 20, 180));
-            painter.drawEllipse(QPointF(w * (0.3 + (seed % 5) * 0.1), h * 0.6), w * ring * 0.09,
-                                w * ring * 0.09);
+            painter.drawEllipse(QPointF(w * (0.3 + (seed % 5) * 0.1), h * 0.6), w * ring * 0.09, w * ring * 0.09);
         }
         break;
     case Style::Singer:
@@ -55,8 +54,7 @@ QImage CoverPainter::paint(int seed, QSize size, Style style)
         painter.drawEllipse(QPointF(w * (0.2 + (seed % 4) * 0.2), h * 0.3), h * 0.15, h * 0.15);
         for (int hill = 0; hill < 3; ++hill) {
             painter.setBrush(QColor::fromHsv((hue + 120 + hill * 15) % 360, 140, 150 - hill * 30));
-            painter.drawEllipse(QPointF(w * (0.2 + hill * 0.35), h * (1.05 + hill * 0.05)), w * 0.4,
-                                h * 0.45);
+            painter.drawEllipse(QPointF(w * (0.2 + hill * 0.35), h * (1.05 + hill * 0.05)), w * 0.4, h * 0.45);
         }
         break;
     case Style::Plain:

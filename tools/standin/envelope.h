@@ -10,8 +10,8 @@ struct ApiCall
 {
     QString path;
     QJsonObject body;
-    QString userId;    // empty when the call carries no valid session
-    QString baseUrl;   // "http://127.0.0.1:<port>", for the addresses in answers
+    QString userId; // empty when the call carries no valid session
+    QString baseUrl; // "http://127.0.0.1:<port>", for the addresses in answers
 };
 
 // The answer envelope: "errorCode" as text, "0" for success, the payload beside it.

@@ -59,8 +59,7 @@ std::optional<Fault> Fault::fromJson(const QJsonObject &object, QString &error)
     fault.truncateAfter = object.value("truncateAfter").toInteger(-1);
     fault.stallAfter = object.value("stallAfter").toInteger(-1);
     fault.times = object.value("times").toInt(-1);
-    if (fault.delayMs < 0 || fault.delayMs > 600000
-        || (fault.status != 0 && (fault.status < 100 || fault.status > 599))
+    if (fault.delayMs < 0 || fault.delayMs > 600000 || (fault.status != 0 && (fault.status < 100 || fault.status > 599))
         || fault.times == 0 || fault.times < -1) {
         error = QStringLiteral("delay, status or times out of range");
         return std::nullopt;

@@ -12,16 +12,16 @@ struct Fault
 {
     enum class Body { Normal, Empty, NotJson };
 
-    QString path;          // exact path, or a prefix when it ends with "*"
+    QString path; // exact path, or a prefix when it ends with "*"
     int delayMs = 0;
-    QJsonValue errorCode;  // kept as given: a number here tests the client's strictness
+    QJsonValue errorCode; // kept as given: a number here tests the client's strictness
     QJsonValue msg;
-    int status = 0;        // HTTP status instead of the normal one
+    int status = 0; // HTTP status instead of the normal one
     Body body = Body::Normal;
-    bool drop = false;     // close the connection without answering
-    qint64 truncateAfter = -1;  // announce the full length, send this many body bytes, close
-    qint64 stallAfter = -1;     // send this many body bytes, then nothing
-    int times = -1;        // answers left to spoil; -1 = until cleared
+    bool drop = false; // close the connection without answering
+    qint64 truncateAfter = -1; // announce the full length, send this many body bytes, close
+    qint64 stallAfter = -1; // send this many body bytes, then nothing
+    int times = -1; // answers left to spoil; -1 = until cleared
 
     bool matches(const QString &requestPath) const;
     QJsonObject toJson() const;

@@ -12,8 +12,8 @@ FileSender::FileSender(QTcpSocket *socket, qint64 remaining, AtLimit atLimit)
 {
 }
 
-void FileSender::start(QTcpSocket *socket, const QString &path, qint64 offset, qint64 length,
-                       qint64 limit, AtLimit atLimit)
+void FileSender::start(QTcpSocket *socket, const QString &path, qint64 offset, qint64 length, qint64 limit,
+                       AtLimit atLimit)
 {
     const qint64 toSend = limit >= 0 && limit < length ? limit : length;
     auto *sender = new FileSender(socket, toSend, toSend < length ? atLimit : AtLimit::Finish);

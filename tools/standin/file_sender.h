@@ -15,8 +15,8 @@ public:
     enum class AtLimit { Finish, Close, Stall };
 
     // Sends `length` bytes from `offset`, or only `limit` of them when limit >= 0.
-    static void start(QTcpSocket *socket, const QString &path, qint64 offset, qint64 length,
-                      qint64 limit, AtLimit atLimit);
+    static void start(QTcpSocket *socket, const QString &path, qint64 offset, qint64 length, qint64 limit,
+                      AtLimit atLimit);
 
 private:
     FileSender(QTcpSocket *socket, qint64 remaining, AtLimit atLimit);

@@ -38,24 +38,42 @@ void HttpAnswer::setHeader(const QByteArray &name, const QByteArray &value)
 QByteArray HttpAnswer::reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 416: return "Range Not Satisfiable";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 416:
+        return "Range Not Satisfiable";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -72,8 +90,9 @@ void HttpAnswer::spoil(const Fault &fault, bool isApi)
         // Part of the file where the whole was asked for.
         const qint64 total = QFileInfo(filePath).size();
         fileLength = qMax<qint64>(1, fileLength / 2);
-        setHeader("Content-Range", "bytes " + QByteArray::number(fileOffset) + '-'
-                      + QByteArray::number(fileOffset + fileLength - 1) + '/' + QByteArray::number(total));
+        setHeader("Content-Range",
+                  "bytes " + QByteArray::number(fileOffset) + '-' + QByteArray::number(fileOffset + fileLength - 1)
+                      + '/' + QByteArray::number(total));
         status = 206;
     } else if (fault.status > 0) {
         status = fault.status;

@@ -26,8 +26,7 @@ struct HttpAnswer
     bool closeAfter = false;
 
     static HttpAnswer json(const QJsonObject &object, int status = 200);
-    static HttpAnswer text(int status, const QByteArray &body,
-                           const QByteArray &type = "text/plain; charset=utf-8");
+    static HttpAnswer text(int status, const QByteArray &body, const QByteArray &type = "text/plain; charset=utf-8");
 
     void setHeader(const QByteArray &name, const QByteArray &value);
     qint64 bodyLength() const { return filePath.isEmpty() ? body.size() : fileLength; }

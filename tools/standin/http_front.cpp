@@ -24,14 +24,22 @@ namespace {
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
     }
 }
 
@@ -57,7 +65,9 @@ bool replacesAnswer(const Fault &fault)
 
 } // namespace
 
-HttpFront::HttpFront(const Parts &parts, QObject *parent) : QAbstractHttpServer(parent), m_parts(parts) {}
+HttpFront::HttpFront(const Parts &parts, QObject *parent) : QAbstractHttpServer(parent), m_parts(parts)
+{
+}
 
 bool HttpFront::listenLocal(quint16 port, QString &error)
 {
@@ -155,8 +165,8 @@ HttpAnswer HttpFront::route(const QHttpServerRequest &request, const QByteArray 
     if (path == u"/web" || path.startsWith(u"/web/")) {
         if (method == "POST" && !fromOwnSide(request, true))
             return HttpAnswer::json({{"ok", false}, {"error", "only the service's own pages may buy"}}, 403);
-        return m_parts.web.answer(method, path == u"/web" ? QStringLiteral("/web/") : path,
-                                  request.query(), request.body());
+        return m_parts.web.answer(method, path == u"/web" ? QStringLiteral("/web/") : path, request.query(),
+                                  request.body());
     }
     if (m_parts.api.handles(path)) {
         if (method != "POST")
@@ -195,8 +205,9 @@ HttpAnswer HttpFront::content(const QByteArray &method, const QString &path, con
     HttpAnswer answer;
     answer.headOnly = method == "HEAD";
     answer.setHeader("Accept-Ranges", "bytes");
-    answer.setHeader("Last-Modified", info.lastModified().toUTC()
-                         .toString(QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1());
+    answer.setHeader(
+        "Last-Modified",
+        info.lastModified().toUTC().toString(QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1());
     if (wanted.kind() == ByteRange::Kind::Unsatisfiable) {
         answer.status = 416;
         answer.setHeader("Content-Range", wanted.contentRange(size));

@@ -36,7 +36,9 @@ bool savePicture(const QImage &image, const QString &path, const char *format)
 
 } // namespace
 
-MediaBuilder::MediaBuilder(const QString &contentRoot) : m_root(contentRoot) {}
+MediaBuilder::MediaBuilder(const QString &contentRoot) : m_root(contentRoot)
+{
+}
 
 QList<MediaBuilder::AudioSpec> MediaBuilder::audioPool()
 {
@@ -46,10 +48,10 @@ QList<MediaBuilder::AudioSpec> MediaBuilder::audioPool()
     static const int roots[] = {220, 247, 262, 294, 330, 349, 392, 440, 196, 175, 165, 147};
     QList<AudioSpec> pool;
     for (int i = 0; i < 12; ++i) {
-        pool.append({QStringLiteral("audio/clip_%1.mp3").arg(i * 2 + 1, 2, 10, QChar(u'0')),
-                     seconds[i], false, roots[i]});
-        pool.append({QStringLiteral("audio/clip_%1.flac").arg(i * 2 + 2, 2, 10, QChar(u'0')),
-                     seconds[(i + 5) % 12], true, roots[(i + 3) % 12]});
+        pool.append(
+            {QStringLiteral("audio/clip_%1.mp3").arg(i * 2 + 1, 2, 10, QChar(u'0')), seconds[i], false, roots[i]});
+        pool.append({QStringLiteral("audio/clip_%1.flac").arg(i * 2 + 2, 2, 10, QChar(u'0')), seconds[(i + 5) % 12],
+                     true, roots[(i + 3) % 12]});
     }
     return pool;
 }
@@ -59,8 +61,7 @@ bool MediaBuilder::run(const QString &program, const QStringList &arguments, QSt
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         error = QStringLiteral("%1 failed: %2 %3")
                     .arg(program, process.errorString(), QString::fromLocal8Bit(process.readAll()));
         return false;
@@ -81,20 +82,18 @@ bool MediaBuilder::makeAudio(const AudioSpec &spec, QString &error) const
     const QString third = QString::number(qRound(spec.rootHz * 1.26));
     const QString fifth = QString::number(qRound(spec.rootHz * 1.5));
     const QString length = QString::number(spec.seconds);
-    bool ok = run(QStringLiteral("sox"),
-                  {"-n", "-r", "22050", "-b", "16", "-c", "1", segment, "synth", "1",
-                   "sine", QString::number(spec.rootHz), "sine", "mix", third, "sine", "mix", fifth,
-                   "tremolo", "3", "40", "vol", "0.3"},
+    bool ok = run(QStringLiteral("sox"), {"-n",      "-r",    "22050", "-b",   "16",   "-c",
+                                          "1",       segment, "synth", "1",    "sine", QString::number(spec.rootHz),
+                                          "sine",    "mix",   third,   "sine", "mix",  fifth,
+                                          "tremolo", "3",     "40",    "vol",  "0.3"},
                   error)
         && run(QStringLiteral("sox"),
-               {segment, wav, "repeat", QString::number(spec.seconds - 1), "fade", "0.2", length, "0.5"},
-               error);
+               {segment, wav, "repeat", QString::number(spec.seconds - 1), "fade", "0.2", length, "0.5"}, error);
     QFile::remove(segment);
     if (ok && spec.flac)
         ok = run(QStringLiteral("flac"), {"--silent", "-f", "-5", "-o", part, wav}, error);
     else if (ok)
-        ok = run(QStringLiteral("lame"), {"--quiet", "-q", "7", "-b", "64", "-m", "m", wav, part},
-                 error);
+        ok = run(QStringLiteral("lame"), {"--quiet", "-q", "7", "-b", "64", "-m", "m", wav, part}, error);
     QFile::remove(wav);
     if (ok) {
         QFile::remove(target);

@@ -14,7 +14,7 @@ class MediaBuilder
 public:
     struct AudioSpec
     {
-        QString path;       // under the content root
+        QString path; // under the content root
         int seconds;
         bool flac;
         int rootHz;

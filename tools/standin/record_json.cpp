@@ -14,8 +14,11 @@ QString RecordJson::content(const QString &path) const
 QJsonObject RecordJson::song(const SongEntry &song) const
 {
     const SingerEntry *singer = m_catalogue.singer(song.singerId);
-    QJsonObject object{{"id", song.id}, {"ids", song.id.toLongLong()}, {"name", song.name},
-                       {"sn", singer ? singer->name : QString()}, {"photos", content(song.photos)}};
+    QJsonObject object{{"id", song.id},
+                       {"ids", song.id.toLongLong()},
+                       {"name", song.name},
+                       {"sn", singer ? singer->name : QString()},
+                       {"photos", content(song.photos)}};
     if (song.vip >= 0)
         object.insert("vip", song.vip);
     return object;
@@ -94,8 +97,7 @@ QJsonObject RecordJson::personalAlbum(const StateStore::PersonalAlbum &album) co
 
 QJsonObject RecordJson::user(const StateStore::User &user) const
 {
-    QJsonObject object{{"id", user.id}, {"name", user.name}, {"photos", content(user.photos)},
-                       {"vip", user.vip}};
+    QJsonObject object{{"id", user.id}, {"name", user.name}, {"photos", content(user.photos)}, {"vip", user.vip}};
     if (!user.sex.isEmpty())
         object.insert("sex", user.sex);
     if (!user.homedown.isEmpty())

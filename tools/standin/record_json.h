@@ -11,8 +11,7 @@
 class RecordJson
 {
 public:
-    RecordJson(const Catalogue &catalogue, const StateStore &store, const QString &baseUrl,
-               const QString &userId);
+    RecordJson(const Catalogue &catalogue, const StateStore &store, const QString &baseUrl, const QString &userId);
 
     QString content(const QString &path) const;
     QJsonObject song(const SongEntry &song) const;

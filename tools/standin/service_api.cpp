@@ -8,13 +8,18 @@ namespace {
 const QSet<QString> &paths()
 {
     static const QSet<QString> all{
-        "/home/homelist", "/home/getVersion", "/pcsong/getPath", "/Palbum/isLikeMusic",
-        "/download/getPath", "/pcsong/sharing", "/pcsong/getNewSong", "/pcsong/search",
-        "/psinger/getlist", "/psinger/getSongList", "/PcAlbumSong/getSongList",
-        "/Pcalbumsong/albumlist", "/palbum/favoriteAlbum", "/palbum/deleteFavoriteAlbum",
-        "/Palbum/getAlbumList", "/PAlbum/getUserAlbum", "/Palbum/addAlbum", "/palbum/deleteAlbum",
-        "/Palbum/addmusic", "/Palbum/removeLikeAlbum", "/Palbum/deleteAlbumMusic",
-        "/Pcuser/getUserInfo", "/Pcuser/getMemberSong", "/Pcuser/getMemberList",
+        "/home/homelist",           "/home/getVersion",
+        "/pcsong/getPath",          "/Palbum/isLikeMusic",
+        "/download/getPath",        "/pcsong/sharing",
+        "/pcsong/getNewSong",       "/pcsong/search",
+        "/psinger/getlist",         "/psinger/getSongList",
+        "/PcAlbumSong/getSongList", "/Pcalbumsong/albumlist",
+        "/palbum/favoriteAlbum",    "/palbum/deleteFavoriteAlbum",
+        "/Palbum/getAlbumList",     "/PAlbum/getUserAlbum",
+        "/Palbum/addAlbum",         "/palbum/deleteAlbum",
+        "/Palbum/addmusic",         "/Palbum/removeLikeAlbum",
+        "/Palbum/deleteAlbumMusic", "/Pcuser/getUserInfo",
+        "/Pcuser/getMemberSong",    "/Pcuser/getMemberList",
     };
     return all;
 }
@@ -22,8 +27,7 @@ const QSet<QString> &paths()
 } // namespace
 
 ServiceApi::ServiceApi(const Catalogue &catalogue, StateStore &store)
-    : m_catalogue(catalogue), m_store(store), m_catalogueApi(catalogue, store),
-      m_accountApi(catalogue, store)
+    : m_catalogue(catalogue), m_store(store), m_catalogueApi(catalogue, store), m_accountApi(catalogue, store)
 {
 }
 

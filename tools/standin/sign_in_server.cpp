@@ -142,9 +142,8 @@ QJsonArray SignInServer::sessions() const
     for (const Session &session : m_sessions) {
         if (!session.socket || session.code.isEmpty())
             continue;
-        list.append(QJsonObject{{"code", session.code},
-                                {"scanned", !session.scannedUser.isEmpty()},
-                                {"userid", session.scannedUser}});
+        list.append(QJsonObject{
+            {"code", session.code}, {"scanned", !session.scannedUser.isEmpty()}, {"userid", session.scannedUser}});
     }
     return list;
 }

@@ -22,14 +22,14 @@ class SignInServer : public QObject
 public:
     struct Options
     {
-        int codeLifetimeSec = 300;   // a code not scanned by then is replaced
-        bool autoSignIn = false;     // scan after 3 s and confirm after 6 s by itself
+        int codeLifetimeSec = 300; // a code not scanned by then is replaced
+        bool autoSignIn = false; // scan after 3 s and confirm after 6 s by itself
         QString autoUserId;
     };
 
     // userJson: the UserBo form of a user, as type-1 messages carry it.
-    SignInServer(StateStore &store, std::function<QJsonObject(const QString &)> userJson,
-                 const Options &options, QObject *parent = nullptr);
+    SignInServer(StateStore &store, std::function<QJsonObject(const QString &)> userJson, const Options &options,
+                 QObject *parent = nullptr);
 
     bool listen(quint16 port, QString &error);
     quint16 port() const;

@@ -16,14 +16,15 @@
 
 #include <cstdio>
 
-StandinServer::StandinServer(const CommandLine &line, QObject *parent) : QObject(parent), m_line(line) {}
+StandinServer::StandinServer(const CommandLine &line, QObject *parent) : QObject(parent), m_line(line)
+{
+}
 
 StandinServer::~StandinServer() = default;
 
 QString StandinServer::defaultDataDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/varuno-standin");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/varuno-standin");
 }
 
 std::optional<Catalogue> StandinServer::buildCatalogue(QString &error)
@@ -92,8 +93,8 @@ bool StandinServer::start(QString &error)
     if (!m_store.open(database, m_catalogue, error))
         return false;
     if (!m_line.versionAnswer.isEmpty()) {
-        const auto answer = ControlApi::versionAnswer(
-            QJsonDocument::fromJson(m_line.versionAnswer.toUtf8()).object(), error);
+        const auto answer = ControlApi::versionAnswer(QJsonDocument::fromJson(m_line.versionAnswer.toUtf8()).object(),
+                                                      error);
         if (!answer) {
             error = QStringLiteral("--version-answer: %1").arg(error);
             return false;
@@ -118,12 +119,12 @@ bool StandinServer::start(QString &error)
     signIn.autoUserId = m_line.signInUser;
     signIn.codeLifetimeSec = m_line.codeLifetimeSec;
     m_signIn = std::make_unique<SignInServer>(m_store, users, signIn);
-    m_control = std::make_unique<ControlApi>(ControlApi::Parts{
-        m_catalogue, m_store, m_faults, m_log, *m_signIn, users, [this] { return describe(); }});
+    m_control = std::make_unique<ControlApi>(
+        ControlApi::Parts{m_catalogue, m_store, m_faults, m_log, *m_signIn, users, [this] { return describe(); }});
     m_web = std::make_unique<WebPages>(m_catalogue, m_store, QStringLiteral(VARUNO_STANDIN_FONTS),
                                        [this](const QString &id) { return songJson(id); });
-    m_http = std::make_unique<HttpFront>(HttpFront::Parts{*m_api, *m_control, *m_web, m_faults, m_log,
-                                                          *m_media, m_mediaDir});
+    m_http = std::make_unique<HttpFront>(
+        HttpFront::Parts{*m_api, *m_control, *m_web, m_faults, m_log, *m_media, m_mediaDir});
     if (!m_http->listenLocal(quint16(m_line.port), error)) {
         error = QStringLiteral("HTTP port %1: %2").arg(m_line.port).arg(error);
         return false;

@@ -25,8 +25,7 @@ QSqlQuery prepared(const QString &connection, const QString &sql)
 
 } // namespace
 
-StateStore::StateStore()
-    : m_connection(QStringLiteral("standin-%1").arg(QUuid::createUuid().toString(QUuid::Id128)))
+StateStore::StateStore() : m_connection(QStringLiteral("standin-%1").arg(QUuid::createUuid().toString(QUuid::Id128)))
 {
 }
 
@@ -82,7 +81,8 @@ bool StateStore::open(const QString &path, const Catalogue &catalogue, QString &
 void StateStore::seed()
 {
     for (const UserSeed &seed : m_catalogue->users) {
-        QSqlQuery query = prepared(m_connection,
+        QSqlQuery query = prepared(
+            m_connection,
             "INSERT OR IGNORE INTO users (id, name, photos, sex, vip, homedown, membertime, songcount)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         query.addBindValue(seed.id);
@@ -114,13 +114,13 @@ bool StateStore::reset()
 
 std::optional<StateStore::User> StateStore::user(const QString &id) const
 {
-    QSqlQuery query = prepared(m_connection,
-        "SELECT id, name, photos, sex, vip, homedown, membertime, songcount FROM users WHERE id = ?");
+    QSqlQuery query = prepared(
+        m_connection, "SELECT id, name, photos, sex, vip, homedown, membertime, songcount FROM users WHERE id = ?");
     query.addBindValue(id);
     if (!query.exec() || !query.next())
         return std::nullopt;
     return User{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                query.value(3).toString(), query.value(4).toInt(), query.value(5).toString(),
+                query.value(3).toString(), query.value(4).toInt(),    query.value(5).toString(),
                 query.value(6).toString(), query.value(7).toString()};
 }
 
@@ -130,19 +130,17 @@ StateStore::User StateStore::ensureUser(const QString &id)
         return *existing;
     // A user made up by a test borrows a catalogue user's name.
     const QString name = m_catalogue->users.isEmpty() ? id : m_catalogue->users.last().name;
-    QSqlQuery query = prepared(m_connection,
-        "INSERT INTO users (id, name, photos, sex, vip) VALUES (?, ?, 'avatars/user.png', '1', 0)");
+    QSqlQuery query = prepared(
+        m_connection, "INSERT INTO users (id, name, photos, sex, vip) VALUES (?, ?, 'avatars/user.png', '1', 0)");
     query.addBindValue(id);
     query.addBindValue(name);
     query.exec();
     return *user(id);
 }
 
-bool StateStore::setMembership(const QString &userId, int vip, const QString &membertime,
-                               const QString &songcount)
+bool StateStore::setMembership(const QString &userId, int vip, const QString &membertime, const QString &songcount)
 {
-    QSqlQuery query = prepared(m_connection,
-        "UPDATE users SET vip = ?, membertime = ?, songcount = ? WHERE id = ?");
+    QSqlQuery query = prepared(m_connection, "UPDATE users SET vip = ?, membertime = ?, songcount = ? WHERE id = ?");
     query.addBindValue(vip);
     query.addBindValue(membertime);
     query.addBindValue(songcount);
@@ -182,7 +180,7 @@ bool StateStore::isLiked(const QString &userId, const QString &songId) const
 QStringList StateStore::albumSongs(const QString &userId, const QString &albumId) const
 {
     QSqlQuery query = prepared(m_connection,
-        "SELECT songid FROM album_songs WHERE albumid = ? AND userid = ? ORDER BY added DESC");
+                               "SELECT songid FROM album_songs WHERE albumid = ? AND userid = ? ORDER BY added DESC");
     query.addBindValue(albumId);
     query.addBindValue(userId);
     QStringList songs;
@@ -195,8 +193,8 @@ QStringList StateStore::albumSongs(const QString &userId, const QString &albumId
 
 bool StateStore::addSong(const QString &userId, const QString &albumId, const QString &songId)
 {
-    QSqlQuery query = prepared(m_connection,
-        "INSERT OR IGNORE INTO album_songs (albumid, userid, songid, added) VALUES (?, ?, ?, ?)");
+    QSqlQuery query = prepared(
+        m_connection, "INSERT OR IGNORE INTO album_songs (albumid, userid, songid, added) VALUES (?, ?, ?, ?)");
     query.addBindValue(albumId);
     query.addBindValue(userId);
     query.addBindValue(songId);
@@ -206,8 +204,7 @@ bool StateStore::addSong(const QString &userId, const QString &albumId, const QS
 
 bool StateStore::removeSong(const QString &userId, const QString &albumId, const QString &songId)
 {
-    QSqlQuery query = prepared(m_connection,
-        "DELETE FROM album_songs WHERE albumid = ? AND userid = ? AND songid = ?");
+    QSqlQuery query = prepared(m_connection, "DELETE FROM album_songs WHERE albumid = ? AND userid = ? AND songid = ?");
     query.addBindValue(albumId);
     query.addBindValue(userId);
     query.addBindValue(songId);
@@ -242,7 +239,8 @@ QList<StateStore::PersonalAlbum> StateStore::personalAlbums(const QString &userI
 QString StateStore::createAlbum(const QString &userId, const QString &name)
 {
     // Personal albums number from 5001, clear of the catalogue's ids.
-    QSqlQuery query = prepared(m_connection,
+    QSqlQuery query = prepared(
+        m_connection,
         "INSERT INTO albums (id, userid, name) VALUES ((SELECT MAX(5000, IFNULL(MAX(id), 0)) + 1 FROM albums), ?, ?)");
     query.addBindValue(userId);
     query.addBindValue(name);
@@ -269,9 +267,9 @@ bool StateStore::deleteAlbum(const QString &userId, const QString &albumId)
 
 bool StateStore::setFavourite(const QString &userId, const QString &albumId, bool on)
 {
-    QSqlQuery query = prepared(m_connection, on
-        ? "INSERT OR IGNORE INTO favourites (userid, albumid) VALUES (?, ?)"
-        : "DELETE FROM favourites WHERE userid = ? AND albumid = ?");
+    QSqlQuery query = prepared(m_connection,
+                               on ? "INSERT OR IGNORE INTO favourites (userid, albumid) VALUES (?, ?)"
+                                  : "DELETE FROM favourites WHERE userid = ? AND albumid = ?");
     query.addBindValue(userId);
     query.addBindValue(albumId);
     return query.exec();
@@ -307,7 +305,8 @@ QStringList StateStore::favourites(const QString &userId) const
 QString StateStore::buy(const QString &userId, const QString &packageId)
 {
     QSqlQuery query = prepared(m_connection,
-        "INSERT INTO purchases (id, userid, package) VALUES ((SELECT MAX(7000, IFNULL(MAX(id), 0)) + 1 FROM purchases), ?, ?)");
+                               "INSERT INTO purchases (id, userid, package) VALUES ((SELECT MAX(7000, IFNULL(MAX(id), "
+                               "0)) + 1 FROM purchases), ?, ?)");
     query.addBindValue(userId);
     query.addBindValue(packageId);
     if (!query.exec())
@@ -315,7 +314,8 @@ QString StateStore::buy(const QString &userId, const QString &packageId)
     const QString purchase = query.lastInsertId().toString();
     const auto current = user(userId);
     const int months = packageId == m_catalogue->packages.value(1).id ? 3
-        : packageId == m_catalogue->packages.value(2).id ? 12 : 1;
+        : packageId == m_catalogue->packages.value(2).id              ? 12
+                                                                      : 1;
     setMembership(userId, 1, QDate::currentDate().addMonths(months).toString(Qt::ISODate),
                   current && !current->songcount.isEmpty() ? current->songcount : QStringLiteral("0"));
     return purchase;
@@ -347,8 +347,7 @@ QJsonObject StateStore::versionAnswer() const
 
 void StateStore::setVersionAnswer(const QJsonObject &answer)
 {
-    QSqlQuery query = prepared(m_connection,
-        "INSERT OR REPLACE INTO settings (key, value) VALUES ('version', ?)");
+    QSqlQuery query = prepared(m_connection, "INSERT OR REPLACE INTO settings (key, value) VALUES ('version', ?)");
     query.addBindValue(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
     query.exec();
 }
@@ -363,7 +362,7 @@ bool StateStore::emptyCertificate() const
 void StateStore::setEmptyCertificate(bool empty)
 {
     QSqlQuery query = prepared(m_connection,
-        "INSERT OR REPLACE INTO settings (key, value) VALUES ('emptyCertificate', ?)");
+                               "INSERT OR REPLACE INTO settings (key, value) VALUES ('emptyCertificate', ?)");
     query.addBindValue(empty ? QStringLiteral("1") : QStringLiteral("0"));
     query.exec();
 }

@@ -21,7 +21,7 @@ public:
     {
         QString id;
         QString name;
-        QString photos;     // path under /content/
+        QString photos; // path under /content/
         QString sex;
         int vip = 0;
         QString homedown;
@@ -54,8 +54,7 @@ public:
 
     std::optional<User> user(const QString &id) const;
     User ensureUser(const QString &id);
-    bool setMembership(const QString &userId, int vip, const QString &membertime,
-                       const QString &songcount);
+    bool setMembership(const QString &userId, int vip, const QString &membertime, const QString &songcount);
 
     // A new random session token; only its hash is kept.
     QString issueToken(const QString &userId);

@@ -43,7 +43,7 @@ HttpAnswer WebPages::answer(const QByteArray &method, const QString &path, const
         return HttpAnswer::text(404, "not found\n");
     }
     // Only the pages built into the program: a name cannot reach anything else.
-    static const QStringList pages{"index.html", "help.html", "agreement.html", "privacy.html",
+    static const QStringList pages{"index.html",    "help.html",  "agreement.html", "privacy.html",
                                    "download.html", "share.html", "style.css"};
     if (!pages.contains(name))
         return HttpAnswer::text(404, "not found\n");

@@ -1,4 +1,4 @@
-#include "util/menksoft_converter.h"
+#include "menksoft/menksoft_converter.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ QString MenksoftConverter::toUnicode(const QString &menksoft)
         }
 
         const bool useAlt = ((e.flags & AltAfterLetter) && afterLetter)
-                || ((e.flags & AltBeforeLetter) && beforeLetter);
+            || ((e.flags & AltBeforeLetter) && beforeLetter);
         const char32_t *seq = useAlt ? e.alt : e.seq;
         const int length = useAlt ? e.altLength : e.length;
         for (int k = 0; k < length; ++k)

@@ -1,4 +1,4 @@
-#include "main/app_config.h"
+#include "session/app_config.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -15,7 +15,8 @@ const QList<AppConfig::Setting> &AppConfig::settings()
         {"contentBaseUrl", "VARUNO_CONTENT_BASE_URL", "http://127.0.0.1:8765/content"},
         {"helpPageUrl", "VARUNO_HELP_PAGE_URL", "http://127.0.0.1:8765/web/help.html"},
         {"agreementPageUrl", "VARUNO_AGREEMENT_PAGE_URL", "http://127.0.0.1:8765/web/agreement.html"},
-        {"memberAgreementPageUrl", "VARUNO_MEMBER_AGREEMENT_PAGE_URL", "http://127.0.0.1:8765/web/agreement.html#member"},
+        {"memberAgreementPageUrl", "VARUNO_MEMBER_AGREEMENT_PAGE_URL",
+         "http://127.0.0.1:8765/web/agreement.html#member"},
         {"serviceHomePageUrl", "VARUNO_SERVICE_HOME_PAGE_URL", "http://127.0.0.1:8765/web/"},
         {"privacyPageUrl", "VARUNO_PRIVACY_PAGE_URL", "http://127.0.0.1:8765/web/privacy.html"},
         {"homePageUrl", "VARUNO_HOME_PAGE_URL", "http://127.0.0.1:8765/web/index.html"},
@@ -38,8 +39,7 @@ QString AppConfig::configFilePath()
     const QString env = qEnvironmentVariable("VARUNO_CONFIG");
     if (!env.isEmpty())
         return env;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/config.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/config.ini");
 }
 
 void AppConfig::reload()

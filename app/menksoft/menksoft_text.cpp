@@ -1,7 +1,7 @@
-#include "util/menksoft_text.h"
+#include "menksoft/menksoft_text.h"
 
 #include "component/ime_input_state.h"
-#include "util/menksoft_converter.h"
+#include "menksoft/menksoft_converter.h"
 
 #include <QHash>
 #include <QQmlEngine>
@@ -38,7 +38,8 @@ QString MenksoftText::controlName(const QString &key)
         {QStringLiteral("back"), QStringLiteral("\u182A\u1824\u1834\u1820\u182C\u1824")},
         {QStringLiteral("help"), QStringLiteral("\u1832\u1824\u1830\u1820\u182F\u1820\u182E\u1835\u1822")},
         {QStringLiteral("minimize"), QStringLiteral("\u1835\u1822\u1835\u1822\u182D\u182F\u1821\u182C\u1826")},
-        {QStringLiteral("maximize"), QStringLiteral("\u1832\u1823\u182E\u1823\u1837\u1820\u182D\u1824\u182F\u182C\u1824")},
+        {QStringLiteral("maximize"),
+         QStringLiteral("\u1832\u1823\u182E\u1823\u1837\u1820\u182D\u1824\u182F\u182C\u1824")},
         {QStringLiteral("restore"), QStringLiteral("\u1830\u1821\u1837\u182D\u1826\u182D\u1821\u182C\u1826")},
         {QStringLiteral("close"), QStringLiteral("\u182C\u1820\u182D\u1820\u182C\u1824")},
     };

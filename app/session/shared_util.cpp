@@ -1,4 +1,4 @@
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 
 #include <QDir>
 #include <QFileInfo>

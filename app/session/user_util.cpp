@@ -1,7 +1,7 @@
-#include "util/user_util.h"
+#include "session/user_util.h"
 
 #include "platform/credential_store.h"
-#include "util/shared_util.h"
+#include "session/shared_util.h"
 
 #include <QLoggingCategory>
 
@@ -80,7 +80,8 @@ void UserUtil::fallBackToMemory(const QString &why)
     if (!m_memoryOnly) {
         m_memoryOnly = true;
         qCWarning(lcUser) << "no credential store answered; the session token is kept in memory"
-                             " for this run only:" << why;
+                             " for this run only:"
+                          << why;
     }
 }
 
@@ -136,7 +137,8 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
                     qCInfo(lcUser) << "moved the session token into the credential store";
                 } else {
                     fallBackToMemory(w.error);
-                    qCWarning(lcUser) << "the session token was taken out of the settings file; without a keyring it lasts for this run only";
+                    qCWarning(lcUser) << "the session token was taken out of the settings file; without a keyring it "
+                                         "lasts for this run only";
                 }
                 if (!m_tokenKnown)
                     setKnownToken(legacy);
@@ -154,7 +156,8 @@ QCoro::Task<std::optional<QString>> UserUtil::token()
     // at the cost of signing in again on a later run without a keyring.
     if (legacy) {
         m_settings->remove(SharedKey::token);
-        qCWarning(lcUser) << "the session token was taken out of the settings file; without a keyring it lasts for this run only";
+        qCWarning(lcUser)
+            << "the session token was taken out of the settings file; without a keyring it lasts for this run only";
     }
     if (!m_tokenKnown)
         setKnownToken(legacy);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/shared_key.h"
+#include "session/shared_key.h"
 
 #include <QString>
 #include <QVariant>

@@ -25,8 +25,8 @@ class AppConfig : public QObject
 public:
     struct Setting
     {
-        const char *key;      // name in the config file
-        const char *env;      // environment variable
+        const char *key; // name in the config file
+        const char *env; // environment variable
         const char *fallback; // built-in default
     };
     static const QList<Setting> &settings();

@@ -1,4 +1,4 @@
-#include "util/menksoft_shaper.h"
+#include "menksoft/menksoft_shaper.h"
 
 #include <QFile>
 #include <QHash>
@@ -50,7 +50,8 @@ public:
             return;
         }
         m_fontData = font.readAll();
-        hb_blob_t *blob = hb_blob_create(m_fontData.constData(), uint(m_fontData.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        hb_blob_t *blob = hb_blob_create(m_fontData.constData(), uint(m_fontData.size()), HB_MEMORY_MODE_READONLY,
+                                         nullptr, nullptr);
         hb_face_t *face = hb_face_create(blob, 0);
         m_font = hb_font_create(face);
         hb_face_destroy(face);
@@ -67,7 +68,8 @@ public:
                 if (!m_drawing.contains(g.code)) // a code's own glyph comes before its alternates
                     m_drawing.insert(g.code, g.gids);
             } else if (f.size() == 4 && f[0] == "before") {
-                m_before.insert(key(char16_t(f[1].toUInt(nullptr, 16)), char16_t(f[2].toUInt(nullptr, 16))), f[3].toUInt());
+                m_before.insert(key(char16_t(f[1].toUInt(nullptr, 16)), char16_t(f[2].toUInt(nullptr, 16))),
+                                f[3].toUInt());
             } else if (f.size() == 3 && f[0] == "same") {
                 m_same.insert(f[1].toUInt(), f[2].toUInt());
             } else if (f.size() == 3 && f[0] == "lig") {
@@ -147,7 +149,8 @@ private:
     QString shapeRun(const QString &text, qsizetype from, qsizetype to, bool ligatures, bool *complete)
     {
         hb_buffer_t *buffer = hb_buffer_create();
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), uint(from), int(to - from));
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), uint(from),
+                            int(to - from));
         hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
         hb_buffer_set_script(buffer, HB_SCRIPT_MONGOLIAN);
         hb_buffer_set_language(buffer, hb_language_from_string("mn", -1));

@@ -30,10 +30,7 @@ public:
     static QString get(const QString &key, const QVariantMap &params);
 
     Q_INVOKABLE QString text(const QString &key) const { return get(key); }
-    Q_INVOKABLE QString textWith(const QString &key, const QVariantMap &params) const
-    {
-        return get(key, params);
-    }
+    Q_INVOKABLE QString textWith(const QString &key, const QVariantMap &params) const { return get(key, params); }
 
 private:
     explicit Strings(QObject *parent = nullptr) : QObject(parent) {}
