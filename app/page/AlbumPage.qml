@@ -15,7 +15,7 @@ ListPage {
     }
     delegate: SongItem {
         height: ListView.view.height
-        canDelete: page.controller.ownAlbum
+        canDelete: page.controller ? page.controller.ownAlbum : false
         onTapped: page.controller.playFrom(record.id)
         onDeleteRequested: page.controller.deleteMusicNow(record.id)
     }

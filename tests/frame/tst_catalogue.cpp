@@ -196,14 +196,16 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtBeginning");
         QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
         QQuickItem *strip = item(QStringLiteral("bannerStrip"));
-        // The strip turns by itself every few seconds: held still once on the first banner, so
-        // a slow machine cannot see it turn away between the wait and the click.
+        // The strip turns by itself every few seconds: its next turn is put off for the rest
+        // of the test, so a slow machine cannot see it turn away between the wait and the click.
+        QVERIFY(strip->findChild<QObject *>(QStringLiteral("bannerTimer"))->setProperty("interval", 3600000));
         QMetaObject::invokeMethod(strip, "turnTo", Q_ARG(QVariant, 0));
         QTRY_COMPARE(strip->property("current").toInt(), 0);
         QTRY_VERIFY(!bannerTurning(strip));
-        QMetaObject::invokeMethod(strip->findChild<QObject *>(QStringLiteral("bannerTimer")), "stop");
-        QTRY_VERIFY(!bannerTurning(strip));
-        QCOMPARE(strip->property("current").toInt(), 0);
+        // A press while the pages still glide into place only stops them, as on any flickable.
+        QObject *pages = strip->findChild<QObject *>(QStringLiteral("bannerPath"));
+        QVERIFY(pages);
+        QTRY_VERIFY(!pages->property("moving").toBool() && !pages->property("flicking").toBool());
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
                           strip->mapToScene(QPointF(strip->width() / 2, 100)).toPoint());
         QTRY_COMPARE(current(), QStringLiteral("/album"));
