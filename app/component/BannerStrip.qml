@@ -25,20 +25,21 @@ Item {
 
     implicitHeight: pageHeight + 10 + 6
 
-    // Turns to a page by the shortest way round.
+    // Turns to a page by the shortest way round, ending on the whole page even when asked
+    // during a turn.
     function turnTo(index) {
         if (count === 0)
             return
-        let steps = (index - path.currentIndex) % count
-        if (steps > count / 2)
-            steps -= count
-        else if (steps < -count / 2)
-            steps += count
-        if (steps === 0 && index !== path.currentIndex)
-            steps = count
+        let diff = ((count - index) - path.offset) % count
+        if (diff > count / 2)
+            diff -= count
+        else if (diff < -count / 2)
+            diff += count
+        if (Math.abs(diff) < 0.001 && index !== path.currentIndex)
+            diff = -count
         turn.stop()
         turn.from = path.offset
-        turn.to = path.offset - steps
+        turn.to = Math.round(path.offset + diff)
         turn.start()
     }
     function next() {
