@@ -71,14 +71,6 @@ inline UserUtil *user()
 {
     return services().user();
 }
-inline Router *router()
-{
-    return services().router();
-}
-inline GetUtil *dialogs()
-{
-    return services().dialogs();
-}
 
 inline void signIn(const QString &userId, const QString &cover = {})
 {
