@@ -101,6 +101,7 @@ private Q_SLOTS:
         const int depth = Router::instance()->depth();
         click(m_view.get(), destination(3));
         QTRY_COMPARE(m_signInCalls, 1);
+        // Nothing to wait for: the point is that no page opens after the sign-in request.
         QTest::qWait(50);
         QCOMPARE(Router::instance()->depth(), depth);
         QCOMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/search"));

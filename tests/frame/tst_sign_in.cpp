@@ -10,6 +10,7 @@
 #include "main/app_config.h"
 #include "main/app_strings.h"
 #include "main/pages.h"
+#include "support/dialog_answerer.h"
 #include "util/get_util.h"
 
 #include <QCoroTask>
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTimer>
 
 using namespace frametest;
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTRY_VERIFY(LoginDialog::instance()->shown());
         QTRY_COMPARE_WITH_TIMEOUT(int(login()->status()), int(LoadStatus::error), 10000);
         QTRY_VERIFY(item(QStringLiteral("loginRefresh")));
-        // No reconnection by itself.
+        // No reconnection by itself (nothing to wait for: the point is that none comes).
         QTest::qWait(500);
         QCOMPARE(int(login()->status()), int(LoadStatus::error));
         qputenv("VARUNO_LOGIN_SOCKET_URL", real);
@@ -193,6 +193,7 @@ private Q_SLOTS:
         LoginDialog::instance()->close();
         openDialog();
         login()->handleFrame(QStringLiteral("{\"type\":2,\"content\":\"token-without-user\"}"));
+        // Nothing to wait for: the point is that no sign-in follows.
         QTest::qWait(100);
         QVERIFY(!UserUtil::instance()->isLogin());
         QVERIFY(LoginDialog::instance()->shown());
@@ -206,9 +207,7 @@ private Q_SLOTS:
     void thePersonalPageShowsTheUserAndEditsItsGroups()
     {
         // Every confirmation is answered yes.
-        auto answer = connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
-            QTimer::singleShot(50, this, [id] { GetUtil::instance()->confirmPressed(id); });
-        });
+        DialogAnswerer answerer(GetUtil::instance(), DialogAnswerer::Answer::confirm);
         fixture().signIn(QStringLiteral("7")); // a member
         auto *albums = provider<AlbumProvider>();
         const std::optional<QString> mine = QCoro::waitFor(albums->addAlbum(QStringLiteral("mine")));
@@ -267,7 +266,6 @@ private Q_SLOTS:
         QTRY_COMPARE(Router::instance()->currentRoute(), QStringLiteral("/tab/home"));
         QTRY_VERIFY(!UserUtil::instance()->isLogin());
         QTRY_VERIFY(fixture().credentials()->values.isEmpty());
-        disconnect(answer);
     }
 
     void purchasesLeadToTheirPackagesSongs()
@@ -297,6 +295,7 @@ private Q_SLOTS:
         QVERIFY(findVisible(item(QStringLiteral("songItem_") + first), QStringLiteral("songMenuButton")));
         const QString before = services().play()->currentSongId();
         click(m_view.get(), item(QStringLiteral("songItem_") + first));
+        // Nothing to wait for: the point is that no song starts.
         QTest::qWait(300);
         QCOMPARE(services().play()->currentSongId(), before);
         Router::instance()->pop();

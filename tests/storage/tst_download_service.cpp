@@ -1,6 +1,7 @@
 #include "api/album_provider.h"
 #include "api/base_api_provider.h"
 #include "main/app_config.h"
+#include "support/dialog_answerer.h"
 #include "support/memory_credential_store.h"
 #include "service/download_service.h"
 #include "service/file_downloader.h"
@@ -37,7 +38,7 @@ class TestDownloadService : public QObject
     StandinProcess m_standin;
     ObjectDb m_db;
     std::unique_ptr<DownloadService> m_service;
-    QStringList m_dialogs;
+    std::unique_ptr<DialogAnswerer> m_dialogs;
 
     QString folder() const { return home->path() + QStringLiteral("/Music/Varuno"); }
     DownloadRef record(const QString &id)
@@ -54,10 +55,12 @@ class TestDownloadService : public QObject
     {
         return QDir(folder()).entryList({QStringLiteral("*temp")}, QDir::Files);
     }
+    // A service on the store, once it has read its first list from it.
     void startService()
     {
         m_service = std::make_unique<DownloadService>(&m_db);
-        QTest::qWait(50);
+        QSignalSpy listed(m_service.get(), &DownloadService::downloadsChanged);
+        QVERIFY(listed.wait(30000));
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
 
@@ -73,10 +76,7 @@ private Q_SLOTS:
         // User 7 is a member: downloads need membership.
         UserUtil::instance()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
         // No dialog is expected; one that opens anyway is recorded and closed so nothing hangs.
-        connect(GetUtil::instance(), &GetUtil::dialogOpened, this, [this](int id) {
-            m_dialogs << GetUtil::instance()->dialog(id).value("content").toString();
-            QTimer::singleShot(0, [] { GetUtil::back(); });
-        });
+        m_dialogs = std::make_unique<DialogAnswerer>(GetUtil::instance(), DialogAnswerer::Answer::close);
         DownloadService::setStallTimeoutMs(1500);
         DownloadService::setFileCheckIntervalMs(300);
     }
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QCOMPARE(m_dialogs, QStringList());
+        QCOMPARE(m_dialogs->contents(), QStringList());
     }
 
     void cleanupTestCase()
@@ -155,6 +155,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(*DownloadService::getDownloadPath(d->path(), d->ids())));
         // Already there: asking again changes nothing.
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
+        // Nothing to wait for: the point is that nothing changes.
         QTest::qWait(100);
         QCOMPARE(stateOf("1003"), int(DownloadState::didDownload));
         // Local details for the player, from the record.
@@ -264,6 +265,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
         BaseApiProvider::cancelAll();
         QCOMPARE(stateOf("1009"), int(DownloadState::willDownload));
+        // Nothing to wait for: the point is that the next song does not start.
         QTest::qWait(300);
         QCOMPARE(stateOf("1010"), int(DownloadState::willDownload));
         QVERIFY(leftovers().isEmpty());
