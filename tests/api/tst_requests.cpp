@@ -1,6 +1,7 @@
 #include "api/album_provider.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
+#include "support/dialog_answerer.h"
 #include "support/memory_credential_store.h"
 #include "util/get_util.h"
 #include "api/home_provider.h"
@@ -33,11 +34,10 @@
 #include <QTest>
 
 namespace {
-// What the user saw of one failure.
+// What the user saw of one failure, besides the dialogs.
 struct Seen
 {
     QStringList toasts;
-    QList<QVariantMap> dialogs;
     int signIns = 0;
     QList<QUrl> opened;
 };
@@ -53,10 +53,8 @@ class TestRequests : public QObject
     std::unique_ptr<Services> m_root;
     UrlOpener *m_opener = nullptr;
     Seen m_seen;
-    // How the next dialog is answered: "confirm", "cancel" or "outside".
-    QString m_answer = QStringLiteral("confirm");
+    std::unique_ptr<DialogAnswerer> m_dialogs;
     bool m_signInLogsIn = false;
-    QList<int> m_shown; // dialogs open, the front one last
 
     QJsonArray requests(const QString &path)
     {
@@ -94,23 +92,7 @@ private Q_SLOTS:
         // starts calling the service behind the test's back.
         m_root->user()->setNavigateHome({});
         connect(m_root->toasts(), &ToastUtil::toastRequested, this, [this](const QString &t) { m_seen.toasts << t; });
-        connect(m_root->dialogs(), &GetUtil::dialogClosed, this, [this](int id) { m_shown.removeAll(id); });
-        connect(m_root->dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
-            m_seen.dialogs << m_root->dialogs()->dialog(id);
-            m_shown << id;
-            // Answer once the dialog is up, as a person would: the one in front.
-            QTimer::singleShot(0, this, [this] {
-                if (m_shown.isEmpty())
-                    return;
-                const int id = m_shown.last();
-                if (m_answer == QLatin1String("confirm"))
-                    m_root->dialogs()->confirmPressed(id);
-                else if (m_answer == QLatin1String("cancel"))
-                    m_root->dialogs()->cancelPressed(id);
-                else
-                    m_root->dialogs()->barrierClicked(id);
-            });
-        });
+        m_dialogs = std::make_unique<DialogAnswerer>(m_root->dialogs());
         // The sign-in dialog, answered at once: signed in when the test wants it, else closed.
         LoginDialog *login = m_root->loginDialog();
         connect(login, &LoginDialog::shownChanged, this, [this, login] {
@@ -128,7 +110,8 @@ private Q_SLOTS:
     void init()
     {
         m_seen = {};
-        m_answer = QStringLiteral("confirm");
+        m_dialogs->clear();
+        m_dialogs->answerWith(DialogAnswerer::Answer::confirm);
         m_signInLogsIn = false;
         m_standin.control("faults/clear");
         m_standin.control("requests/clear");
@@ -171,13 +154,13 @@ private Q_SLOTS:
         QVERIFY(!result);
         QCOMPARE(m_seen.toasts, toast.isEmpty() ? QStringList() : QStringList{Strings::get(toast)});
         if (dialogText.isEmpty()) {
-            QVERIFY(m_seen.dialogs.isEmpty());
+            QVERIFY(m_dialogs->opened().isEmpty());
         } else {
-            QCOMPARE(m_seen.dialogs.size(), 1);
-            QCOMPARE(m_seen.dialogs[0].value("title").toString(), Strings::get("failed"));
-            QCOMPARE(m_seen.dialogs[0].value("content").toString(), dialogText);
-            QCOMPARE(m_seen.dialogs[0].value("textConfirm").toString(), Strings::get("know"));
-            QVERIFY(!m_seen.dialogs[0].value("hasCancel").toBool());
+            QCOMPARE(m_dialogs->count(), 1);
+            QCOMPARE(m_dialogs->opened()[0].value("title").toString(), Strings::get("failed"));
+            QCOMPARE(m_dialogs->opened()[0].value("content").toString(), dialogText);
+            QCOMPARE(m_dialogs->opened()[0].value("textConfirm").toString(), Strings::get("know"));
+            QVERIFY(!m_dialogs->opened()[0].value("hasCancel").toBool());
         }
         QCOMPARE(m_seen.signIns, signIns);
     }
@@ -185,15 +168,16 @@ private Q_SLOTS:
     void membershipRefusalOpensThePageOnlyOnYes()
     {
         m_root->user()->login(QStringLiteral("42"), QString(), m_standin.login(QStringLiteral("42")));
-        for (const QString &answer : {QStringLiteral("cancel"), QStringLiteral("confirm")}) {
+        for (const auto answer : {DialogAnswerer::Answer::cancel, DialogAnswerer::Answer::confirm}) {
             m_seen = {};
-            m_answer = answer;
+            m_dialogs->clear();
+            m_dialogs->answerWith(answer);
             fault({{"path", "/home/homelist"}, {"errorCode", "12"}, {"msg", "members only"}, {"times", 1}});
             QVERIFY(!QCoro::waitFor(m_root->api()->home()->home()));
-            QCOMPARE(m_seen.dialogs.size(), 1);
-            QCOMPARE(m_seen.dialogs[0].value("textConfirm").toString(), Strings::get("buy_vip"));
-            QCOMPARE(m_seen.dialogs[0].value("textCancel").toString(), Strings::get("cancel"));
-            if (answer == QLatin1String("cancel"))
+            QCOMPARE(m_dialogs->count(), 1);
+            QCOMPARE(m_dialogs->opened()[0].value("textConfirm").toString(), Strings::get("buy_vip"));
+            QCOMPARE(m_dialogs->opened()[0].value("textCancel").toString(), Strings::get("cancel"));
+            if (answer == DialogAnswerer::Answer::cancel)
                 QVERIFY(m_seen.opened.isEmpty());
             else
                 QCOMPARE(m_seen.opened, QList<QUrl>{QUrl(m_standin.baseUrl() + "/web/#/select/prize/42")});
@@ -271,9 +255,10 @@ private Q_SLOTS:
         QVERIFY(result.has_value());
         QVERIFY(!result->has_value());
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        // Nothing to wait for: the point is that no notice and no dialog come.
         QTest::qWait(50);
         QVERIFY(m_seen.toasts.isEmpty());
-        QVERIFY(m_seen.dialogs.isEmpty());
+        QVERIFY(m_dialogs->opened().isEmpty());
         // Calls made afterwards go through as ever.
         m_standin.control("faults/clear");
         const auto after = QCoro::waitFor(provider.postResult<QString>(BaseApiProvider::emptyText(), "/home/homelist"));
@@ -287,6 +272,7 @@ private Q_SLOTS:
             woke = true;
         };
         auto pausing = pause(owner.get(), std::chrono::seconds(60));
+        // Nothing to wait for: the point is that the pause does not end by itself.
         QTest::qWait(20);
         QVERIFY(!woke);
         owner.reset();
@@ -352,6 +338,7 @@ private Q_SLOTS:
         }
         QVERIFY(result->error);
         QVERIFY2(result->error->message.contains(QLatin1String("redirected")), qPrintable(result->error->message));
+        // Nothing to wait for: the point is that no connection reaches the other port.
         QTest::qWait(200);
         QCOMPARE(elsewhereCalls, 0);
     }
@@ -441,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(m_root->api()->album()->addMusic(QStringLiteral("s1"), QStringLiteral("5"))));
         QCOMPARE(m_seen.signIns, 1);
         QVERIFY(requests("/Palbum/addmusic").isEmpty());
-        QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
+        QVERIFY(m_seen.toasts.isEmpty() && m_dialogs->opened().isEmpty());
         // A path outside the list is not gated.
         QVERIFY(QCoro::waitFor(m_root->api()->song()->newSongs()));
         QCOMPARE(m_seen.signIns, 1);
@@ -469,7 +456,7 @@ private Q_SLOTS:
         fault({{"path", "/pcsong/getPath"}, {"errorCode", "7"}, {"msg", "x"}});
         QCOMPARE(QCoro::waitFor(songs->isLike(QStringLiteral("1001"))), std::nullopt);
         QVERIFY(!QCoro::waitFor(songs->detail(QStringLiteral("1001"))));
-        QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
+        QVERIFY(m_seen.toasts.isEmpty() && m_dialogs->opened().isEmpty());
         // The user comes from the member "user".
         const auto user = QCoro::waitFor(m_root->api()->user()->info());
         QVERIFY(user);
@@ -545,15 +532,17 @@ private Q_SLOTS:
                                   qPrintable(QStringLiteral("calls still open or not failed: ") + open.join(u' ')),
                                   BaseApiProvider::timeoutMs + 5000);
         QVERIFY2(clock.elapsed() < BaseApiProvider::timeoutMs + 5000, qPrintable(QString::number(clock.elapsed())));
+        // Each call has shown its failure before it ended. Nothing to wait for: the point is
+        // that no late notice or dialog follows.
         QTest::qWait(100);
         if (outcome == u"dialog") {
-            QCOMPARE(m_seen.dialogs.size(), loud);
-            for (const QVariantMap &d : std::as_const(m_seen.dialogs))
+            QCOMPARE(m_dialogs->count(), loud);
+            for (const QVariantMap &d : m_dialogs->opened())
                 QCOMPARE(d.value("content").toString(), QStringLiteral("refused"));
             QVERIFY(m_seen.toasts.isEmpty());
         } else {
             QCOMPARE(m_seen.toasts, QStringList(loud, Strings::get(QStringLiteral("system_error"))));
-            QVERIFY(m_seen.dialogs.isEmpty());
+            QVERIFY(m_dialogs->opened().isEmpty());
         }
         QCOMPARE(m_seen.signIns, 0);
         QCOMPARE(m_root->user()->userId(), QStringLiteral("42"));
@@ -577,7 +566,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(m_root->api()->song()->share(QStringLiteral("1001"))));
         QVERIFY(QCoro::waitFor(m_root->api()->album()->userAlbum()));
         QVERIFY(QCoro::waitFor(m_root->api()->user()->vipBuyList()));
-        QVERIFY(m_seen.toasts.isEmpty() && m_seen.dialogs.isEmpty());
+        QVERIFY(m_seen.toasts.isEmpty() && m_dialogs->opened().isEmpty());
         QCoro::waitFor(m_root->user()->logout());
     }
 };

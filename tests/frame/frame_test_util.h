@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app.h"
+#include "support/quick_waits.h"
 #include "support/test_fixture.h"
 #include "controller/base_controller.h"
 #include "db/object_db.h"
@@ -145,11 +146,9 @@ inline void click(QQuickWindow *window, QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
-// The program's root object in a view of the given size, as the runner shows it.
-#ifdef SCREENSHOT_DIR
-// Waits until the pictures on screen have arrived (or failed), lets them fade in, and saves
-// the window as SCREENSHOT_DIR/<name>.png.
-inline void screenshot(QQuickWindow *window, const QString &name)
+// Waits until the pictures on screen have arrived (or failed) and faded in, and nothing else
+// in the window moves any more.
+inline void waitUntilSettled(QQuickWindow *window)
 {
     auto settled = [window] {
         for (QQuickItem *p : findAll(window->contentItem(), QStringLiteral("tesmarPicture"))) {
@@ -167,12 +166,22 @@ inline void screenshot(QQuickWindow *window, const QString &name)
     };
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(faded(), 15000);
-    QTest::qWait(700);
+    QCOMPARE(quicktest::waitUntilStill(window), QString());
+}
+
+#ifdef SCREENSHOT_DIR
+// Saves the settled window as SCREENSHOT_DIR/<name>.png.
+inline void screenshot(QQuickWindow *window, const QString &name)
+{
+    waitUntilSettled(window);
+    if (QTest::currentTestFailed())
+        return;
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     QVERIFY(window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 #endif
 
+// The program's root object in a view of the given size, as the runner shows it.
 inline std::unique_ptr<QQuickView> showApp(QSize size = QSize(App::windowWidth, App::windowHeight))
 {
     auto view = std::make_unique<QQuickView>();

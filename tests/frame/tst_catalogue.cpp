@@ -11,6 +11,7 @@
 #include "frame_test_util.h"
 #include "menksoft/app_strings.h"
 #include "main/pages.h"
+#include "support/dialog_answerer.h"
 #include "service/play_service.h"
 #include "util/get_util.h"
 
@@ -20,7 +21,6 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QSignalSpy>
-#include <QTimer>
 
 using namespace frametest;
 
@@ -31,7 +31,7 @@ class TestCatalogue : public QObject
     Q_OBJECT
     std::unique_ptr<QQuickView> m_view;
     OpenedUrls m_opened;
-    QString m_answer = QStringLiteral("confirm");
+    std::unique_ptr<DialogAnswerer> m_dialogs;
 
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
     QString current() { return services().router()->currentRoute(); }
@@ -70,14 +70,7 @@ private Q_SLOTS:
         prepareStores();
         m_opened.install();
         fixture().signIn(services(), QStringLiteral("7"));
-        connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
-            QTimer::singleShot(50, this, [this, id] {
-                if (m_answer == QLatin1String("confirm"))
-                    services().dialogs()->confirmPressed(id);
-                else
-                    services().dialogs()->cancelPressed(id);
-            });
-        });
+        m_dialogs = std::make_unique<DialogAnswerer>(services().dialogs());
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
@@ -124,6 +117,7 @@ private Q_SLOTS:
             return last != nullptr;
         };
         QTRY_VERIFY(endShown());
+        // Nothing to wait for: the point is that the line never shows up.
         QTest::qWait(300);
         QVERIFY(!item(QStringLiteral("homeCertificate")));
         QVERIFY(home()->modules()->rowCount() >= 6); // the rest still shows
@@ -156,6 +150,8 @@ private Q_SLOTS:
         QVERIFY(strip->property("turning").toBool());
         const int first = strip->property("current").toInt();
         QTRY_VERIFY_WITH_TIMEOUT(strip->property("current").toInt() != first, 15000);
+        // The page in front changes halfway through a turn; the dot is clicked once it is over.
+        QTRY_VERIFY(!bannerTurning(strip));
         const QList<QQuickItem *> dots = findAll(strip, QStringLiteral("bannerDot"));
         click(m_view.get(), dots[3]);
         QTRY_COMPARE(strip->property("current").toInt(), 3);
@@ -285,32 +281,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("withText");
         QTest::addColumn<QString>("web"); // "page", "installer" or none
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<DialogAnswerer::Answer>("answer");
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<QString>("opened"); // "page", "official" or none
         QTest::addColumn<bool>("update");
         QTest::addColumn<bool>("closable");
-        QTest::newRow("no update") << 0 << true << "page"
-                                   << "confirm" << 0 << "" << false << false;
-        QTest::newRow("offered, confirmed, page") << 1 << true << "page"
-                                                  << "confirm" << 1 << "page" << false << false;
-        QTest::newRow("offered, cancelled") << 1 << true << "page"
-                                            << "cancel" << 1 << "" << false << false;
-        QTest::newRow("offered without text") << 1 << false << "installer"
-                                              << "confirm" << 0 << "" << false << false;
-        QTest::newRow("required without web") << 2 << false << ""
-                                              << "confirm" << 0 << "official" << false << false;
-        QTest::newRow("offered installer") << 1 << true << "installer"
-                                           << "confirm" << 1 << "" << true << true;
-        QTest::newRow("required installer") << 2 << false << "installer"
-                                            << "confirm" << 0 << "" << true << false;
+        using A = DialogAnswerer::Answer;
+        QTest::newRow("no update") << 0 << true << "page" << A::confirm << 0 << "" << false << false;
+        QTest::newRow("offered, confirmed, page") << 1 << true << "page" << A::confirm << 1 << "page" << false << false;
+        QTest::newRow("offered, cancelled") << 1 << true << "page" << A::cancel << 1 << "" << false << false;
+        QTest::newRow("offered without text") << 1 << false << "installer" << A::confirm << 0 << "" << false << false;
+        QTest::newRow("required without web") << 2 << false << "" << A::confirm << 0 << "official" << false << false;
+        QTest::newRow("offered installer") << 1 << true << "installer" << A::confirm << 1 << "" << true << true;
+        QTest::newRow("required installer") << 2 << false << "installer" << A::confirm << 0 << "" << true << false;
     }
     void versionAnswersLeadWhereTheySay()
     {
         QFETCH(int, type);
         QFETCH(bool, withText);
         QFETCH(QString, web);
-        QFETCH(QString, answer);
+        QFETCH(DialogAnswerer::Answer, answer);
         QFETCH(int, dialogs);
         QFETCH(QString, opened);
         QFETCH(bool, update);
@@ -326,14 +316,12 @@ private Q_SLOTS:
             version.insert("web", installer);
         QCOMPARE(fixture().standin().control("version", version).status, 200);
 
-        m_answer = answer;
+        m_dialogs->answerWith(answer);
+        m_dialogs->clear();
         m_opened.urls.clear();
-        int shown = 0;
-        auto c = connect(services().dialogs(), &GetUtil::dialogOpened, this, [&] { ++shown; });
         QCoro::waitFor(home()->checkUpdate());
-        disconnect(c);
-        m_answer = QStringLiteral("confirm");
-        QCOMPARE(shown, dialogs);
+        m_dialogs->answerWith(DialogAnswerer::Answer::confirm);
+        QCOMPARE(m_dialogs->count(), dialogs);
         const QList<QUrl> expected = opened == QLatin1String("page") ? QList<QUrl>{QUrl(page)}
             : opened == QLatin1String("official") ? QList<QUrl>{QUrl(services().config()->officialPageUrl())}
                                                   : QList<QUrl>{};
@@ -369,6 +357,7 @@ private Q_SLOTS:
         };
         auto running = check();
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, 20000);
+        // Nothing to wait for: the point is that the check does not end and the dialog stays.
         QTest::qWait(200);
         QVERIFY(!done);
         QVERIFY(services().dialogs()->openCount() > 0);
@@ -502,10 +491,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(album && album->songs()->rowCount() == 3, 10000);
         QVERIFY(album->ownAlbum());
         // Cancelled: nothing is sent, nothing changes.
-        m_answer = QStringLiteral("cancel");
+        m_dialogs->answerWith(DialogAnswerer::Answer::cancel);
         QCoro::waitFor(album->deleteMusic(QStringLiteral("1002")));
         QCOMPARE(album->songs()->rowCount(), 3);
-        m_answer = QStringLiteral("confirm");
+        m_dialogs->answerWith(DialogAnswerer::Answer::confirm);
         QSignalSpy removed(album->songs(), &QAbstractItemModel::rowsRemoved);
         QCoro::waitFor(album->deleteMusic(QStringLiteral("1002")));
         QCOMPARE(album->songs()->rowCount(), 2);

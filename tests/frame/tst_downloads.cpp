@@ -56,15 +56,22 @@ class TestDownloads : public QObject
         for (QQuickItem *child : item->childItems())
             menuKeysOf(child, out);
     }
-    // Opens the row's menu and reads its entries; the menu stays open.
+    // Opens the row's menu and reads its entries; the menu stays open, in its place for clicks.
     QStringList openMenu(const QString &id)
     {
         click(m_view.get(), findVisible(row(id), QStringLiteral("downloadMenuButton")));
         QStringList keys;
-        for (int i = 0; i < 500 && keys.isEmpty(); ++i) {
-            QTest::qWait(20);
+        const bool shown = QTest::qWaitFor(
+            [&] {
             menuKeysOf(m_view->contentItem(), keys);
-        }
+            return !keys.isEmpty();
+            },
+            30000);
+        if (!shown)
+            QTest::qFail("the menu did not open", __FILE__, __LINE__);
+        const QString moving = quicktest::waitUntilStill(m_view.get());
+        if (!moving.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("still moving: ") + moving), __FILE__, __LINE__);
         return keys;
     }
     void closeMenu()
@@ -241,13 +248,14 @@ private Q_SLOTS:
             QCOMPARE(outlined->property("text").toString(), Strings::get(QStringLiteral("confirm")));
             QCOMPARE(item(QStringLiteral("dialogContent"))->property("text").toString(),
                      Strings::get(QStringLiteral("delete_download_song_warning")));
-            QTest::qWait(300);
+            QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString()); // the dialog in its place
             click(m_view.get(), confirm ? outlined : filled);
             QTRY_VERIFY(!item(QStringLiteral("dialogContent")));
             if (confirm) {
                 QTRY_VERIFY(!row(QStringLiteral("d1")));
                 QVERIFY(!QFile::exists(*file));
             } else {
+                // Nothing to wait for: the point is that the song and its file stay.
                 QTest::qWait(200);
                 QVERIFY(row(QStringLiteral("d1")));
                 QVERIFY(QFile::exists(*file));

@@ -107,6 +107,7 @@ private Q_SLOTS:
         const int depth = services().router()->depth();
         click(m_view.get(), destination(3));
         QTRY_COMPARE(m_signInCalls, 1);
+        // Nothing to wait for: the point is that no page opens after the sign-in request.
         QTest::qWait(50);
         QCOMPARE(services().router()->depth(), depth);
         QCOMPARE(services().router()->currentRoute(), QStringLiteral("/tab/search"));

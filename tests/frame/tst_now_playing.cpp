@@ -12,6 +12,7 @@
 #include "service/download_service.h"
 #include "service/lrc_service.h"
 #include "service/play_service.h"
+#include "support/dialog_answerer.h"
 #include "util/get_util.h"
 #include "util/toast_util.h"
 
@@ -20,7 +21,6 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTimer>
 
 using namespace frametest;
 
@@ -30,7 +30,7 @@ class TestNowPlaying : public QObject
 {
     Q_OBJECT
     std::unique_ptr<QQuickView> m_view;
-    QString m_answer = QStringLiteral("confirm");
+    std::unique_ptr<DialogAnswerer> m_dialogs;
 
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
     QQuickItem *page() { return item(QStringLiteral("playingPage")); }
@@ -74,14 +74,7 @@ private Q_SLOTS:
         withStandin() = true;
         prepareStores();
         fixture().signIn(services(), QStringLiteral("7"));
-        connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
-            QTimer::singleShot(50, this, [this, id] {
-                if (m_answer == QLatin1String("confirm"))
-                    services().dialogs()->confirmPressed(id);
-                else
-                    services().dialogs()->cancelPressed(id);
-            });
-        });
+        m_dialogs = std::make_unique<DialogAnswerer>(services().dialogs());
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
@@ -172,6 +165,7 @@ private Q_SLOTS:
         click(m_view.get(), like);
         QCOMPARE(play()->liked(), !before);
         QTRY_COMPARE_WITH_TIMEOUT(likedAtTheService(), !before, 20000);
+        // Nothing to wait for: the point is that the service's answer rolls nothing back.
         QTest::qWait(500);
         QCOMPARE(play()->liked(), !before); // the server agreed
         fault({{"path", before ? "/Palbum/addmusic" : "/Palbum/removeLikeAlbum"}, {"status", 500}});
@@ -191,6 +185,7 @@ private Q_SLOTS:
         click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
         QTRY_VERIFY(services().albumDialogs()->createShown());
         services().albumDialogs()->dismissCreate();
+        // Nothing to wait for: the point is that no request and no notice come.
         QTest::qWait(300);
         QVERIFY(requests(QStringLiteral("/Palbum/addAlbum")).isEmpty());
         QCOMPARE(toasts.size(), 0);
@@ -236,13 +231,14 @@ private Q_SLOTS:
         QCOMPARE(button->property("busy").toBool(), false);
         QCOMPARE(button->property("badge").toString(), QString());
         // Cancelled: nothing starts.
-        m_answer = QStringLiteral("cancel");
+        m_dialogs->answerWith(DialogAnswerer::Answer::cancel);
         QSignalSpy closed(services().dialogs(), &GetUtil::dialogClosed);
         click(m_view.get(), button);
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+        // Nothing to wait for: the point is that no download starts.
         QTest::qWait(400);
         QVERIFY(services().downloads()->downloadingId().isEmpty());
-        m_answer = QStringLiteral("confirm");
+        m_dialogs->answerWith(DialogAnswerer::Answer::confirm);
         // A slow file, so the spinner can be seen.
         fault({{"path", "/content/audio/*"}, {"delayMs", 1500}, {"times", 1}});
         click(m_view.get(), button);

@@ -132,12 +132,11 @@ private Q_SLOTS:
         const qreal x0 = slider->mapToScene(QPointF(0, 0)).x();
         const int target = int(x0 + slider->width() * 0.6);
         QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
-        for (int x = start.x() + 10; x < target; x += 20) {
+        for (int x = start.x() + 10; x < target; x += 20)
             QTest::mouseMove(m_view.get(), QPoint(x, y));
-            QTest::qWait(20);
-        }
         QTest::mouseMove(m_view.get(), QPoint(target, y));
-        QTest::qWait(300);
+        // Nothing to wait for: a seek made during the drag would show as a jump within this time.
+        QTest::qWait(1000);
         QVERIFY(frametest::services().seekBar()->isSeeking());
         const qint64 dragged = frametest::services().seekBar()->position();
         QVERIFY2(dragged > 60000, qPrintable(QString::number(dragged)));
@@ -150,6 +149,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!frametest::services().seekBar()->isSeeking());
         QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 20000);
         QVERIFY2(qAbs(jumps.first() - dragged) < 2000, qPrintable(QString::number(jumps.first())));
+        // Nothing to wait for: the point is that no second seek follows.
         QTest::qWait(500);
         QCOMPARE(jumps.size(), 1);
     }
@@ -175,7 +175,7 @@ private Q_SLOTS:
         click(m_view.get(), item(QStringLiteral("volumeButton")));
         QTRY_VERIFY(item(QStringLiteral("volumeSlider")));
         QQuickItem *slider = item(QStringLiteral("volumeSlider"));
-        QTest::qWait(100);
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString()); // the popup in its place
         const QPoint bottom = slider->mapToScene(QPointF(slider->width() / 2, slider->height() - 1)).toPoint();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, bottom);
         QTRY_COMPARE(play()->volume(), 0.0);

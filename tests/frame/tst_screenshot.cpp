@@ -102,7 +102,7 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("playingList")));
         QQuickItem *panel = item(QStringLiteral("playingList"));
         QTRY_VERIFY(findVisible(panel, QStringLiteral("queueRow_") + songs->at(1).id));
-        QTest::qWait(1500); // covers fade in
+        waitUntilSettled(m_window);
         const QImage shot = m_window->grabWindow();
         QVERIFY(!shot.isNull());
         const QString path = QStringLiteral(SCREENSHOT_DIR "/playing_with_queue.png");

@@ -10,6 +10,7 @@
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
 #include "main/pages.h"
+#include "support/dialog_answerer.h"
 #include "util/get_util.h"
 
 #include <QCoroTask>
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTimer>
 
 using namespace frametest;
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QTRY_VERIFY(services().loginDialog()->shown());
         QTRY_COMPARE_WITH_TIMEOUT(int(login()->status()), int(LoadStatus::error), 10000);
         QTRY_VERIFY(item(QStringLiteral("loginRefresh")));
-        // No reconnection by itself.
+        // No reconnection by itself (nothing to wait for: the point is that none comes).
         QTest::qWait(500);
         QCOMPARE(int(login()->status()), int(LoadStatus::error));
         qputenv("VARUNO_LOGIN_SOCKET_URL", real);
@@ -196,6 +196,7 @@ private Q_SLOTS:
         services().loginDialog()->close();
         openDialog();
         login()->handleFrame(QStringLiteral("{\"type\":2,\"content\":\"token-without-user\"}"));
+        // Nothing to wait for: the point is that no sign-in follows.
         QTest::qWait(100);
         QVERIFY(!services().user()->isLogin());
         QVERIFY(services().loginDialog()->shown());
@@ -209,9 +210,7 @@ private Q_SLOTS:
     void thePersonalPageShowsTheUserAndEditsItsGroups()
     {
         // Every confirmation is answered yes.
-        auto answer = connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
-            QTimer::singleShot(50, this, [id] { services().dialogs()->confirmPressed(id); });
-        });
+        DialogAnswerer answerer(services().dialogs(), DialogAnswerer::Answer::confirm);
         fixture().signIn(services(), QStringLiteral("7")); // a member
         auto *albums = services().api()->album();
         const std::optional<QString> mine = QCoro::waitFor(albums->addAlbum(QStringLiteral("mine")));
@@ -270,7 +269,6 @@ private Q_SLOTS:
         QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/tab/home"));
         QTRY_VERIFY(!services().user()->isLogin());
         QTRY_VERIFY(fixture().credentials()->values.isEmpty());
-        disconnect(answer);
     }
 
     void purchasesLeadToTheirPackagesSongs()
@@ -300,6 +298,7 @@ private Q_SLOTS:
         QVERIFY(findVisible(item(QStringLiteral("songItem_") + first), QStringLiteral("songMenuButton")));
         const QString before = services().play()->currentSongId();
         click(m_view.get(), item(QStringLiteral("songItem_") + first));
+        // Nothing to wait for: the point is that no song starts.
         QTest::qWait(300);
         QCOMPARE(services().play()->currentSongId(), before);
         services().router()->pop();

@@ -8,6 +8,7 @@
 #include "menksoft/app_strings.h"
 #include "main/pages.h"
 #include "service/play_service.h"
+#include "support/dialog_answerer.h"
 #include "util/get_util.h"
 #include "menksoft/menksoft_converter.h"
 #include "menksoft/menksoft_shaper.h"
@@ -20,7 +21,6 @@
 #include <QMimeData>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTimer>
 
 using namespace frametest;
 
@@ -29,7 +29,7 @@ class TestSingersSearch : public QObject
 {
     Q_OBJECT
     std::unique_ptr<QQuickView> m_view;
-    int m_dialogs = 0;
+    std::unique_ptr<DialogAnswerer> m_dialogs;
 
     QQuickItem *item(const QString &name) { return findVisible(m_view->contentItem(), name); }
     QString current() { return services().router()->currentRoute(); }
@@ -92,10 +92,7 @@ private Q_SLOTS:
         withStandin() = true;
         prepareStores();
         // Any dialog (a members-only song asks to buy a membership) is cancelled.
-        connect(services().dialogs(), &GetUtil::dialogOpened, this, [this](int id) {
-            ++m_dialogs;
-            QTimer::singleShot(50, this, [id] { services().dialogs()->cancelPressed(id); });
-        });
+        m_dialogs = std::make_unique<DialogAnswerer>(services().dialogs(), DialogAnswerer::Answer::cancel);
         m_view = showApp();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);

@@ -2,8 +2,10 @@
 #include "ime_input/db.h"
 #include "component/ime_input_state.h"
 #include "key_harness.h"
+#include "support/quick_waits.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
@@ -67,6 +69,7 @@ class TestImeInputField : public QObject
     QQuickItem *m_field = nullptr;
     QQuickItem *m_other = nullptr;
     ImeInputState *m_ime = nullptr;
+    QElapsedTimer m_sinceShift; // since the first tap of the last double Shift
 
     void load(int columnX)
     {
@@ -105,6 +108,17 @@ class TestImeInputField : public QObject
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(m_view.get(), key, modifiers);
+    }
+    // Shift tapped twice, as a person does it: not within the double-press time of the pair
+    // before, which would make the first tap of this one a double press already.
+    void doubleShift()
+    {
+        // Nothing to wait for: the double press is a matter of the clock alone.
+        if (m_sinceShift.isValid())
+            QVERIFY(QTest::qWaitFor([this] { return m_sinceShift.elapsed() > ime::ImeInput::doubleShiftMs; }, 10000));
+        key(Qt::Key_Shift);
+        m_sinceShift.start();
+        key(Qt::Key_Shift);
     }
     // The caret's text column in window coordinates.
     QRectF caretColumn() const
@@ -240,20 +254,15 @@ private Q_SLOTS:
         QCOMPARE(popup("imeHintBox")->property("y").toReal(), field.top());
         QTRY_VERIFY(popup("imeHintBox")->property("width").toReal() > 100); // long text wraps into columns
         QVERIFY(popup("imeHintBox")->property("height").toReal() <= 200);
-        key(Qt::Key_Shift);
-        key(Qt::Key_Shift);
+        doubleShift();
         QTRY_VERIFY(!popupOpen("imeHintBox"));
         QVERIFY(m_ime->imeOff());
         type("ba");
         QCOMPARE(fieldText(), QStringLiteral("ba"));
-        QTest::qWait(400);
-        key(Qt::Key_Shift);
-        key(Qt::Key_Shift);
+        doubleShift();
         QVERIFY(!m_ime->imeOff());
-        QTest::qWait(400);
 
-        key(Qt::Key_Shift);
-        key(Qt::Key_Shift);
+        doubleShift();
         QVERIFY(m_ime->imeOff());
         m_other->forceActiveFocus();
         QTRY_VERIFY(!popupOpen("imeHintBox"));
@@ -276,7 +285,7 @@ private Q_SLOTS:
         const QRectF column = caretColumn();
         const qreal boxRight = box->property("x").toReal() + 30 * m_ime->pageLabels().size();
         QCOMPARE(boxRight, column.left());
-        QTest::qWait(100);
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
         const QImage shot = m_view->grabWindow();
         QVERIFY(shot.save(QStringLiteral(SCREENSHOT_FILE)));
         key(Qt::Key_Escape);

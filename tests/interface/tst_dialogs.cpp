@@ -2,6 +2,8 @@
 #include "main/services.h"
 #include "support/test_fixture.h"
 #include "menksoft/app_strings.h"
+#include "support/dialog_answerer.h"
+#include "support/quick_waits.h"
 #include "util/get_util.h"
 
 #include <QCoroTask>
@@ -119,7 +121,7 @@ private Q_SLOTS:
             auto out = std::make_shared<Pending>();
             run(QStringLiteral("content"), o, out);
             QTRY_VERIFY(find(QStringLiteral("dialogConfirm")) && find(QStringLiteral("dialogConfirm"))->isVisible());
-            QTest::qWait(300); // let the popup finish opening
+            QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString()); // the popup open and in its place
             QVERIFY(find(QStringLiteral("dialogTitle"))->isVisible());
             if (qstrcmp(c.how, "confirm") == 0)
                 click(find(QStringLiteral("dialogConfirm")));
@@ -143,8 +145,9 @@ private Q_SLOTS:
         auto out = std::make_shared<Pending>();
         run(QStringLiteral("content"), o, out);
         QTRY_VERIFY(find(QStringLiteral("dialogCancel")) && find(QStringLiteral("dialogCancel"))->isVisible());
-        QTest::qWait(300);
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        // Nothing to wait for: the point is that the dialog does not close.
         QTest::qWait(200);
         QVERIFY(!out->done);
         QCOMPARE(find(QStringLiteral("dialogCancel"))->property("text").toString(), QStringLiteral("x"));
@@ -161,13 +164,58 @@ private Q_SLOTS:
         auto out = std::make_shared<Pending>();
         run(QStringLiteral("content"), o, out);
         QTRY_VERIFY(find(QStringLiteral("dialogConfirm")) && find(QStringLiteral("dialogConfirm"))->isVisible());
-        QTest::qWait(300);
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
         click(find(QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(presses, 1);
         QVERIFY(!out->done);
         programServices().dialogs()->back(QStringLiteral("value"));
         QTRY_VERIFY(out->done);
         QCOMPARE(out->result, QVariant(QStringLiteral("value")));
+    }
+
+    // The other tests' stand-in for the user: each answer closes the dialog as that answer
+    // would, and what the dialog said is kept.
+    void theAnswererAnswersAsTold_data()
+    {
+        QTest::addColumn<DialogAnswerer::Answer>("answer");
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<bool>("closes");
+        using A = DialogAnswerer::Answer;
+        QTest::newRow("confirm") << A::confirm << QVariant(true) << true;
+        QTest::newRow("cancel") << A::cancel << QVariant(false) << true;
+        QTest::newRow("outside") << A::outside << QVariant() << true;
+        QTest::newRow("close with a value") << A::close << QVariant(QStringLiteral("v")) << true;
+        QTest::newRow("none") << A::none << QVariant() << false;
+    }
+    void theAnswererAnswersAsTold()
+    {
+        QFETCH(DialogAnswerer::Answer, answer);
+        QFETCH(QVariant, result);
+        QFETCH(bool, closes);
+        DialogAnswerer answerer(programServices().dialogs(), answer);
+        if (answer == DialogAnswerer::Answer::close)
+            answerer.closeWith(result);
+        DialogOptions o;
+        o.title = QStringLiteral("title");
+        o.onConfirm = programServices().dialogs()->closeWithYes();
+        o.onCancel = programServices().dialogs()->closeWithNo();
+        auto out = std::make_shared<Pending>();
+        run(QStringLiteral("asked"), o, out);
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.contents(), QStringList{QStringLiteral("asked")});
+        QCOMPARE(answerer.opened().first().value(QStringLiteral("title")).toString(), QStringLiteral("title"));
+        if (closes) {
+            QTRY_VERIFY(out->done);
+            QCOMPARE(out->result, result);
+        } else {
+            // Nothing to wait for: the point is that the dialog stays open.
+            QTest::qWait(100);
+            QVERIFY(!out->done);
+            programServices().dialogs()->back();
+            QTRY_VERIFY(out->done);
+        }
+        QCOMPARE(programServices().dialogs()->openCount(), 0);
+        QTRY_VERIFY(!find(QStringLiteral("dialogContent")));
     }
 };
 

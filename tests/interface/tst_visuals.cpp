@@ -173,11 +173,11 @@ private Q_SLOTS:
         auto *list = page->findChild<QQuickItem *>(QStringLiteral("list"));
         QVERIFY(list);
         const QPoint over(200, 150);
+        // The dispatcher moves the list while it handles the event, so the checks need no wait.
         auto wheel = [&](int angleY) {
             QWheelEvent e(over, view->mapToGlobal(over), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(view.get(), &e);
-            QTest::qWait(20);
         };
         wheel(-120); // down: the list moves towards its end, the page stays
         QVERIFY(list->property("contentX").toReal() > 0);
@@ -185,13 +185,18 @@ private Q_SLOTS:
         // Back to the start, then one more step up goes to the page (which is at its top).
         wheel(120);
         QCOMPARE(list->property("contentX").toReal(), 0.0);
-        QTest::qWait(600);
+        // No sideways gesture under way that would hand the next step to the list, and the
+        // page at rest before it is moved by hand.
+        QVERIFY(!Dispatcher::horizontalGesture);
+        QTRY_VERIFY(!page->property("moving").toBool());
         page->setProperty("contentY", 300);
         list->setY(400); // the page moved; keep the list under the pointer
         page->setProperty("contentY", 300);
         const qreal before = page->property("contentY").toReal();
         // Page scroll animations are not awaited: only the list must not move.
         wheel(120);
+        // Nothing to wait for: the point is that the list does not start moving.
+        QTest::qWait(300);
         QCOMPARE(list->property("contentX").toReal(), 0.0);
         Q_UNUSED(before);
     }
@@ -285,6 +290,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         programServices().toasts()->show(QStringLiteral("one"));
+        // Nothing to wait for: the gap is the point, so each toast's own time can be told apart.
         QTest::qWait(300);
         programServices().toasts()->show(longText);
         QTRY_COMPARE(toasts(), 2);

@@ -20,7 +20,7 @@
 
 #include <QCoroTask>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -34,9 +34,10 @@ QString playerctl(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral("playerctl"), QStringList{"-p", "varuno"} + args);
     // The bus call comes back to this process: keep its event loop turning meanwhile.
-    QDeadlineTimer deadline(10000);
-    while (p.state() != QProcess::NotRunning && !deadline.hasExpired())
-        QTest::qWait(20);
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 30000)) {
+        p.kill();
+        p.waitForFinished();
+    }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 }
@@ -231,12 +232,18 @@ private Q_SLOTS:
     {
         PlayService *play = fresh();
         play->setList(m_album, QString());
-        fault({{"path", "/pcsong/getPath"}, {"delayMs", 1500}, {"times", 1}});
+        const int delayMs = 1500;
+        fault({{"path", "/pcsong/getPath"}, {"delayMs", delayMs}, {"times", 1}});
+        const qint64 mark = lastRequest();
         play->play(m_album[0]);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(askedSince(mark, QStringLiteral("/pcsong/getPath")), 30000);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
         play->play(m_album[1]);
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
-        QTest::qWait(1800);
+        // Nothing to wait for: a late answer is dropped without a trace. It is due the fault's
+        // delay after it was asked for; a second more lets it arrive and be handled.
+        QTest::qWait(qMax<qint64>(0, delayMs + 1000 - sinceAsked.elapsed()));
         QCOMPARE(play->currentSongId(), m_album[1].id);
         QVERIFY(play->currentSong().path);
     }
@@ -290,6 +297,7 @@ private Q_SLOTS:
         // Announced (the song's detail is in) before the source is asked for.
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().path.has_value(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(playerctl({"status"}), QStringLiteral("Paused"), 20000);
+        // Nothing to wait for: the point is that it does not turn to "Playing" later.
         QTest::qWait(1000);
         QCOMPARE(playerctl({"status"}), QStringLiteral("Paused"));
         m_fixture.standin().control("faults/clear");

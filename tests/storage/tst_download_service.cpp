@@ -1,6 +1,7 @@
 #include "api/album_provider.h"
 #include "api/base_api_provider.h"
 #include "session/app_config.h"
+#include "support/dialog_answerer.h"
 #include "support/memory_credential_store.h"
 #include "service/download_service.h"
 #include "service/file_downloader.h"
@@ -43,7 +44,7 @@ class TestDownloadService : public QObject
     PluginRegistry m_plugins;
     std::unique_ptr<Services> m_root;
     std::unique_ptr<DownloadService> m_service;
-    QStringList m_dialogs;
+    std::unique_ptr<DialogAnswerer> m_dialogs;
 
     std::optional<QString> downloadPath(const QString &address, const QString &ids, const QString &songId = {})
     {
@@ -62,6 +63,7 @@ class TestDownloadService : public QObject
         return d ? d->state() : -1;
     }
     QStringList leftovers() { return QDir(folder()).entryList({QStringLiteral("*temp")}, QDir::Files); }
+    // A service on the store, once it has read its first list from it.
     void startService()
     {
         DownloadService::Options options;
@@ -69,7 +71,8 @@ class TestDownloadService : public QObject
         options.stallTimeoutMs = 1500;
         options.fileCheckIntervalMs = 300;
         m_service = std::make_unique<DownloadService>(&m_db, m_root->api()->song(), m_root->network(), options);
-        QTest::qWait(50);
+        QSignalSpy listed(m_service.get(), &DownloadService::downloadsChanged);
+        QVERIFY(listed.wait(30000));
     }
     void fault(const QJsonObject &f) { QCOMPARE(m_standin.control("faults", f).status, 200); }
 
@@ -88,11 +91,7 @@ private Q_SLOTS:
         // User 7 is a member: downloads need membership.
         m_root->user()->login(QStringLiteral("7"), QString(), m_standin.login(QStringLiteral("7")));
         // No dialog is expected; one that opens anyway is recorded and closed so nothing hangs.
-        GetUtil *dialogs = m_root->dialogs();
-        connect(dialogs, &GetUtil::dialogOpened, this, [this, dialogs](int id) {
-            m_dialogs << dialogs->dialog(id).value("content").toString();
-            QTimer::singleShot(0, dialogs, [dialogs] { dialogs->back(); });
-        });
+        m_dialogs = std::make_unique<DialogAnswerer>(m_root->dialogs(), DialogAnswerer::Answer::close);
     }
 
     void init()
@@ -105,7 +104,7 @@ private Q_SLOTS:
         QDir(folder()).removeRecursively();
     }
 
-    void cleanup() { QCOMPARE(m_dialogs, QStringList()); }
+    void cleanup() { QCOMPARE(m_dialogs->contents(), QStringList()); }
 
     void cleanupTestCase()
     {
@@ -186,6 +185,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(*downloadPath(d->path(), d->ids())));
         // Already there: asking again changes nothing.
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1003")));
+        // Nothing to wait for: the point is that nothing changes.
         QTest::qWait(100);
         QCOMPARE(stateOf("1003"), int(DownloadState::didDownload));
         // Local details for the player, from the record.
@@ -296,6 +296,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
         m_root->network()->cancelAll();
         QCOMPARE(stateOf("1009"), int(DownloadState::willDownload));
+        // Nothing to wait for: the point is that the next song does not start.
         QTest::qWait(300);
         QCOMPARE(stateOf("1010"), int(DownloadState::willDownload));
         QVERIFY(leftovers().isEmpty());

@@ -118,6 +118,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot add download new"));
         const int before = int(spy.count());
         QVERIFY(!db->write([&] { return db->addDownload(download("new")); }));
+        // Nothing to wait for: the point is that no change is sent.
         QTest::qWait(50);
         QCOMPARE(int(spy.count()), before);
     }
