@@ -11,12 +11,15 @@ Rectangle {
     color: Qt.rgba(0, 0, 0, 0.1)
     clip: true
 
+    // Addresses come from the server: only web ones are loaded, never a local file.
+    readonly property bool webAddress: /^https?:\/\/[^\/?#\s]/i.test(box.source)
+
     Image {
         id: picture
         objectName: "tesmarPicture"
         anchors.fill: parent
-        visible: box.source.length > 0
-        source: box.source.length > 0 ? box.source : ""
+        visible: box.webAddress
+        source: box.webAddress ? box.source : ""
         fillMode: Image.PreserveAspectCrop
         horizontalAlignment: Image.AlignHCenter
         verticalAlignment: Image.AlignVCenter

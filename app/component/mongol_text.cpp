@@ -175,7 +175,17 @@ void MongolText::relayout()
     m_columns.clear();
     m_truncated = false;
 
-    const QString all = fullText();
+    QString all = fullText();
+    // A column shows a few hundred characters at most: a pathological text from the server is
+    // cut before it is measured, so it costs no more than a normal one.
+    bool cut = false;
+    if (m_maxLines > 0 && all.size() > qsizetype(m_maxLines) * maxCharsPerColumn) {
+        qsizetype keep = qsizetype(m_maxLines) * maxCharsPerColumn;
+        if (all.at(keep - 1).isHighSurrogate())
+            --keep;
+        all.truncate(keep);
+        cut = true;
+    }
     const QStringList paragraphs = all.split(QLatin1Char('\n'));
     QFontMetricsF fm(m_font);
     const qreal thickness = fm.height();
@@ -245,6 +255,7 @@ void MongolText::relayout()
     }
     if (!m_columns.empty())
         x -= m_lineSpacing;
+    m_truncated = m_truncated || cut;
 
     // The last shown column ends in an ellipsis when text was cut off.
     if (m_truncated && m_elide && !m_columns.empty()) {

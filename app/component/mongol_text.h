@@ -29,6 +29,8 @@ class MongolText : public QQuickPaintedItem
     // without a binding loop through implicitHeight.
     Q_PROPERTY(qreal naturalHeight READ naturalHeight NOTIFY naturalHeightChanged)
 public:
+    // More characters than any column can show; longer texts are cut before layout.
+    static constexpr int maxCharsPerColumn = 1024;
     explicit MongolText(QQuickItem *parent = nullptr);
     ~MongolText() override;
 

@@ -47,6 +47,11 @@ void AlbumDialogs::closeCreate(std::optional<QString> result)
 
 MyCreateAlbumController *AlbumDialogs::pickerController()
 {
+    // Albums made or deleted since the last opening, or a failed load, show fresh.
+    if (auto *open = m_controllers->find<MyCreateAlbumController>()) {
+        open->reload();
+        return open;
+    }
     auto *controller = m_controllers->bind<MyCreateAlbumController>(QString(), QString(), m_albumApi);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
     return controller;

@@ -2,6 +2,7 @@
 
 #include "api/home_provider.h"
 #include "api/version_provider.h"
+#include "controller/update_controller.h"
 #include "controller/update_dialog.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
@@ -23,13 +24,6 @@ QCoro::Task<> HomeController::onReload()
     co_return;
 }
 
-namespace {
-bool isInstaller(const QString &address)
-{
-    return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
-}
-}
-
 // Only web pages leave the program from a server's answer.
 void HomeController::openInBrowser(const QString &address) const
 {
@@ -47,7 +41,11 @@ QCoro::Task<> HomeController::checkUpdate()
     if (!self || !answer || answer->type == 0)
         co_return;
     const qint64 type = answer->type;
-    const QString address = answer->web.value_or(m_with.config->officialPageUrl());
+    const QString official = m_with.config->officialPageUrl();
+    const UpdateController::Target target = UpdateController::target(answer->web.value_or(official),
+                                                                     m_with.installerKinds, official);
+    const QString address = target.address;
+    const bool installer = target.installer;
 
     bool agreed = false;
     if (answer->text && !answer->text->isEmpty()) {
@@ -61,10 +59,10 @@ QCoro::Task<> HomeController::checkUpdate()
             o.textConfirm = Strings::get(QStringLiteral("know"));
         }
         // A required update to a web page keeps asking: the page opens and the dialog stays.
-        o.onConfirm = [self, type, address] {
+        o.onConfirm = [self, type, address, installer] {
             if (!self)
                 return;
-            if (type == 2 && !isInstaller(address))
+            if (type == 2 && !installer)
                 self->openInBrowser(address);
             else
                 self->m_with.dialogs->back(true);
@@ -75,7 +73,7 @@ QCoro::Task<> HomeController::checkUpdate()
     }
     if (!self || !((type == 1 && agreed) || type == 2))
         co_return;
-    if (isInstaller(address))
+    if (installer)
         m_with.updateDialog->show(address, type != 2);
     else
         openInBrowser(address);

@@ -29,6 +29,8 @@ public:
         UrlOpener *opener = nullptr;
         // Where the modules' targets lead.
         const JumpBoExt *jumps = nullptr;
+        // The installer kinds downloaded here; others lead to the official website.
+        QStringList installerKinds;
     };
     explicit HomeController(Collaborators with, QObject *parent = nullptr);
 

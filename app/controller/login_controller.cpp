@@ -111,8 +111,16 @@ void LoginController::handleFrame(const QString &frame)
         // Only a real token for a user who scanned signs in: anything else would close the
         // dialog as if it had worked.
         const QString &token = message->token;
-        if (token.trimmed().isEmpty() || token.size() > maxTokenLength || !m_user) {
+        // A control character (NUL above all) would be stored cut short or corrupt.
+        const bool control = std::any_of(token.begin(), token.end(),
+                                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        if (token.trimmed().isEmpty() || token.size() > maxTokenLength || control || !m_user) {
             qCWarning(lcLogin) << "a sign-in confirmation without a usable token or user was ignored";
+            return;
+        }
+        // Nobody is signed in before agreeing to the terms, whatever the socket says.
+        if (!m_agreed) {
+            qCWarning(lcLogin) << "a sign-in confirmation before the agreement was ticked was ignored";
             return;
         }
         m_session->login(m_user->id, m_user->photos, token);

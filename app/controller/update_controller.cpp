@@ -44,6 +44,31 @@ void UpdateController::setProgress(double progress)
     Q_EMIT progressChanged();
 }
 
+QStringList UpdateController::ownInstallerKinds()
+{
+#if defined(Q_OS_WIN)
+    return {QStringLiteral(".exe")};
+#elif defined(Q_OS_MACOS)
+    return {QStringLiteral(".dmg")};
+#else
+    return {};
+#endif
+}
+
+UpdateController::Target UpdateController::target(const QString &address, const QStringList &ownKinds,
+                                                  const QString &officialPage)
+{
+    const auto endsWithAny = [&address](const QStringList &kinds) {
+        return std::any_of(kinds.begin(), kinds.end(),
+                           [&address](const QString &k) { return address.endsWith(k, Qt::CaseInsensitive); });
+    };
+    if (endsWithAny(ownKinds))
+        return {address, true};
+    if (endsWithAny({QStringLiteral(".exe"), QStringLiteral(".dmg")}))
+        return {officialPage, false};
+    return {address, false};
+}
+
 std::optional<QString> UpdateController::installerPath(const QString &address, const QString &folder)
 {
     QString name = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
@@ -78,20 +103,19 @@ QCoro::Task<> UpdateController::download()
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         qCWarning(lcUpdate) << "no downloads folder for the installer";
+        fail();
         co_return;
     }
     const std::optional<QString> path = installerPath(m_address, folder);
     if (!path) {
         qCWarning(lcUpdate) << "the installer address names no usable file:" << m_address;
-        m_with.toasts->show(Strings::get(QStringLiteral("failed")));
-        Q_EMIT finished(false);
+        fail();
         co_return;
     }
     const QUrl url(m_address);
     if (!UrlOpener::isWebAddress(url)) {
         qCWarning(lcUpdate) << "the installer address is not a web address:" << m_address;
-        m_with.toasts->show(Strings::get(QStringLiteral("failed")));
-        Q_EMIT finished(false);
+        fail();
         co_return;
     }
     const QString temp = *path + QLatin1String("temp");
@@ -114,7 +138,16 @@ QCoro::Task<> UpdateController::download()
     } else {
         qCWarning(lcUpdate) << "the installer download failed:" << outcome.status << outcome.message;
     }
-    if (!opened)
-        m_with.toasts->show(Strings::get(QStringLiteral("failed")));
-    Q_EMIT finished(opened);
+    if (!opened) {
+        fail();
+        co_return;
+    }
+    Q_EMIT finished(true);
+}
+
+void UpdateController::fail()
+{
+    m_failed = true;
+    m_with.toasts->show(Strings::get(QStringLiteral("failed")));
+    Q_EMIT finished(false);
 }

@@ -30,6 +30,8 @@ public:
     UpdateController(QString address, Collaborators with, QObject *parent = nullptr);
     double progress() const { return m_progress; }
     QString address() const { return m_address; }
+    // The download ended without opening the installer.
+    bool failed() const { return m_failed; }
 
     QCoro::Task<> onReload() override;
     QCoro::Task<> download();
@@ -42,6 +44,18 @@ public:
     // for ".exe" and ".dmg" files, so none is.
     static bool verified(const QString &path);
 
+    // The installer kinds this system runs (file-name endings); another system's installer is
+    // of no use here.
+    static QStringList ownInstallerKinds();
+    // Where an update at this address leads: this system's installer is downloaded; another
+    // system's installer is replaced by the official website, opened like any page.
+    struct Target
+    {
+        QString address;
+        bool installer = false;
+    };
+    static Target target(const QString &address, const QStringList &ownKinds, const QString &officialPage);
+
 Q_SIGNALS:
     void progressChanged();
     // The download ended (the file was opened, or "failed" was shown).
@@ -49,8 +63,10 @@ Q_SIGNALS:
 
 private:
     void setProgress(double progress);
+    void fail();
     Collaborators m_with;
     QString m_address;
     double m_progress = 0;
     bool m_started = false;
+    bool m_failed = false;
 };

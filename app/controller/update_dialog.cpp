@@ -11,9 +11,18 @@ UpdateDialog::UpdateDialog(Controllers *controllers, UpdateController::Collabora
 {
 }
 
+namespace {
+const QString owner = QStringLiteral("updateDialog");
+}
+
 void UpdateDialog::show(const QString &address, bool closable)
 {
-    m_controller = m_controllers->bind<UpdateController>(QString(), QString(), address, m_download);
+    // A download under way or done is kept; a failed one, or one for another address, is
+    // started afresh.
+    if (const UpdateController *c = m_controllers->find<UpdateController>();
+        c && (c->failed() || c->address() != address))
+        m_controllers->closeOwnedBy(owner);
+    m_controller = m_controllers->bind<UpdateController>(QString(), owner, address, m_download);
     m_shown = true;
     m_closable = closable;
     Q_EMIT changed();

@@ -151,12 +151,18 @@ void ObjectDb::close()
 
 bool ObjectDb::write(const std::function<bool()> &block)
 {
-    if (!m_open)
-        return fail(QStringLiteral("the database is not open"));
+    if (!m_open) {
+        fail(QStringLiteral("the database is not open"));
+        Q_EMIT writeFailed(m_error);
+        return false;
+    }
     if (m_inWrite)
         return fail(QStringLiteral("write transactions do not nest"));
-    if (!m_db.transaction())
-        return fail(QStringLiteral("cannot start a transaction: ") + m_db.lastError().text());
+    if (!m_db.transaction()) {
+        fail(QStringLiteral("cannot start a transaction: ") + m_db.lastError().text());
+        Q_EMIT writeFailed(m_error);
+        return false;
+    }
     m_inWrite = true;
     m_writeFailed = false;
     m_onCommit.clear();
@@ -167,10 +173,12 @@ bool ObjectDb::write(const std::function<bool()> &block)
         ok = false;
         qCWarning(lcDb) << "a write block threw; nothing of it is kept";
     }
+    bool refused = m_writeFailed;
     ok = ok && !m_writeFailed;
     if (ok && !m_db.commit()) {
         fail(QStringLiteral("commit failed: ") + m_db.lastError().text());
         ok = false;
+        refused = true;
     }
     if (!ok)
         m_db.rollback();
@@ -185,6 +193,8 @@ bool ObjectDb::write(const std::function<bool()> &block)
             scheduleDownloadsEvent();
     }
     m_downloadsTouched = false;
+    if (refused)
+        Q_EMIT writeFailed(m_error);
     return ok;
 }
 

@@ -50,6 +50,7 @@ public:
     void close();
 
     // All-or-nothing: commits when the block returns true and every write in it worked.
+    // A write the file refused (not open, read-only, full, newer) also emits writeFailed.
     bool write(const std::function<bool()> &block);
     template<typename T>
     std::optional<T> writeValue(const std::function<std::optional<T>()> &block)
@@ -77,6 +78,10 @@ public:
     QList<PlayingDo> allPlaying();
     bool addPlaying(const QList<PlayingDo> &songs);
     bool deleteAllPlaying();
+
+Q_SIGNALS:
+    // Nothing of a write was kept because the file could not take it.
+    void writeFailed(const QString &why);
 
 private:
     // Why the open file cannot be used as this program's database; empty when it can.

@@ -32,6 +32,13 @@ public:
     int state() const { return m_state; }
     const QDateTime &createTime() const { return m_createTime; }
 
+    // A copy showing another state; the stored object is unchanged.
+    DownloadDo withState(int state) const
+    {
+        DownloadDo copy = *this;
+        copy.m_state = state;
+        return copy;
+    }
     SongDetailBo toSongDetail() const;
     QString toString() const;
 

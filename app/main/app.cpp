@@ -208,6 +208,7 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
         // Said once, when there is a window to say it in.
         if (services->databaseStartedAfresh())
             services->toasts()->show(Strings::get(QStringLiteral("system_error")));
+        services->startStorageNotices();
         if (link)
             openLink(services, *link);
     };
@@ -219,21 +220,28 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
 void App::activate(const QStringList &links)
 {
     auto *frame = m_services->windowFrame();
-    std::vector<AppLink> parsed;
-    for (const QString &text : links) {
+    if (links.size() > linksLookedAt)
+        qCWarning(lcApp) << "a call with" << links.size() << "links: only the last" << linksLookedAt << "are read";
+    for (qsizetype i = links.size() - 1; i >= 0 && i >= links.size() - linksLookedAt; --i) {
         QString why;
-        if (auto link = AppLink::parse(text, &why))
-            parsed.push_back(*link);
-        else
-            qCWarning(lcApp).noquote() << "ignoring the link" << text << ":" << why;
+        if (auto link = AppLink::parse(links[i], &why)) {
+            m_pendingLink = std::move(link);
+            break;
+        }
+        qCWarning(lcApp).noquote() << "ignoring the link" << links[i].left(200) << ":" << why;
     }
-    auto open = [frame, parsed, services = QPointer<Services>(m_services.get())] {
+    if (m_activationQueued)
+        return;
+    m_activationQueued = true;
+    QPointer<Services> services(m_services.get());
+    auto open = [this, frame, services] {
         if (!services)
             return;
+        m_activationQueued = false;
         if (frame)
             frame->raise();
-        for (const AppLink &link : parsed)
-            openLink(services, link);
+        if (const std::optional<AppLink> link = std::exchange(m_pendingLink, std::nullopt))
+            openLink(services, *link);
     };
     // Before the window is first shown, the links wait for it (they follow its first screen);
     // queued like the first showing, so they never overtake it.

@@ -33,9 +33,12 @@ public:
     static void prepareRootView(QQuickView *view, Services *services);
     // Opens a link's screen over the current one, as a navigation target would.
     static void openLink(Services *services, const AppLink &link);
-    // Another start of the program handed these links over (none: it was only started
-    // again): the window comes forward and each link's screen opens.
+    // Another start of the program (or a desktop caller) handed these links over (none: it
+    // was only started again): the window comes forward and the last valid link's screen
+    // opens. Calls that come faster than screens open are folded into the latest.
     void activate(const QStringList &links);
+    // How many of a call's links are looked at, from its end.
+    static constexpr int linksLookedAt = 16;
     // The two Mongolian font families, made the application's default.
     static void loadFonts();
 
@@ -50,4 +53,6 @@ private:
     // Shared with the window's first showing, which may come after a failed start-up.
     std::shared_ptr<QStringList> m_trace = std::make_shared<QStringList>();
     std::unique_ptr<Services> m_services;
+    std::optional<AppLink> m_pendingLink;
+    bool m_activationQueued = false;
 };

@@ -35,6 +35,8 @@ std::optional<AppLink> AppLink::parse(const QString &text, QString *error)
             *error = why;
         return std::nullopt;
     };
+    if (text.size() > maxLength)
+        return refuse(QStringLiteral("a link of more than %1 characters").arg(maxLength));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String(scheme))
         return refuse(QStringLiteral("not a link of the form %1:/route?id=ID").arg(QLatin1String(scheme)));
@@ -53,6 +55,8 @@ std::optional<AppLink> AppLink::parse(const QString &text, QString *error)
             return refuse(QStringLiteral("the route %1 takes no parameter \"%2\"").arg(url.path(), key));
         if (value.trimmed().isEmpty())
             return refuse(QStringLiteral("the id is empty"));
+        if (value.size() > maxIdLength || std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isPrint(); }))
+            return refuse(QStringLiteral("the id is longer than %1 characters or not printable").arg(maxIdLength));
         link.params.insert(QStringLiteral("id"), value);
     }
     if (needsId(*page) && !link.params.contains(QStringLiteral("id")))

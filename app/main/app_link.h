@@ -15,6 +15,9 @@ struct AppLink
     QVariantMap params;
 
     static constexpr const char *scheme = "varuno";
+    // Bounds on what a caller may hand over: a link's length and an id's.
+    static constexpr int maxLength = 2048;
+    static constexpr int maxIdLength = 64;
     // The link, or none with the reason in error.
     static std::optional<AppLink> parse(const QString &text, QString *error);
     // The routes a link may name, for the help text.

@@ -98,6 +98,7 @@ Router::Binding bindingOf(VarunoPage page, Services &s)
         with.updateDialog = s.updateDialog();
         with.opener = s.urlOpener();
         with.jumps = s.jumps();
+        with.installerKinds = s.installerKinds();
         return untagged<HomeController>(c, [with] { return std::make_tuple(with); });
     }
     case VarunoPage::tabSearch:

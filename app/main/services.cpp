@@ -12,6 +12,8 @@
 #include "controller/navigation.h"
 #include "controller/playing.h"
 #include "controller/share_controller.h"
+#include "controller/update_controller.h"
+#include "menksoft/app_strings.h"
 #include "controller/update_dialog.h"
 #include "db/object_db.h"
 #include "session/app_config.h"
@@ -94,6 +96,14 @@ Services::Services(ServicesConfig config, QObject *parent) : QObject(parent), m_
 
     // The object database opens later (openDatabase), before anything reads it.
     m_db = keep(new ObjectDb());
+    m_settings->setWriteFailedHandler([this] {
+        m_storageRefused = true;
+        tellStorageRefused();
+    });
+    connect(m_db, &ObjectDb::writeFailed, this, [this] {
+        m_storageRefused = true;
+        tellStorageRefused();
+    });
 
     // Navigation and the dialogs' owners.
     m_registry = keep(new Registry());
@@ -175,6 +185,10 @@ DownloadService *Services::downloads()
         options.stallTimeoutMs = m_setup.downloadStallTimeoutMs;
         options.fileCheckIntervalMs = m_setup.downloadFileCheckIntervalMs;
         m_downloads = keep(new DownloadService(m_db, m_api->song(), m_network, options));
+        connect(m_downloads, &DownloadService::fileRefused, this, [this] {
+            m_storageRefused = true;
+            tellStorageRefused();
+        });
     }
     return m_downloads;
 }
@@ -182,7 +196,7 @@ DownloadService *Services::downloads()
 DownloadActions *Services::downloadActions()
 {
     if (!m_downloadActions)
-        m_downloadActions = keep(new DownloadActions(downloads(), playQueue(), m_dialogs, m_urlOpener));
+        m_downloadActions = keep(new DownloadActions(downloads(), playQueue(), m_dialogs, m_toasts, m_urlOpener));
     return m_downloadActions;
 }
 
@@ -259,4 +273,27 @@ Services *Services::of(QJSEngine *engine)
     if (!services)
         qCCritical(lcServices) << "a QML engine without the program's services";
     return services;
+}
+
+QStringList Services::installerKinds() const
+{
+    return m_setup.installerKinds.value_or(UpdateController::ownInstallerKinds());
+}
+
+void Services::startStorageNotices()
+{
+    m_storageNotices = true;
+    if (!m_db->isOpen())
+        m_storageRefused = true;
+    tellStorageRefused();
+}
+
+void Services::tellStorageRefused()
+{
+    if (!m_storageNotices || !m_storageRefused)
+        return;
+    if (m_lastStorageNotice.isValid() && m_lastStorageNotice.elapsed() < storageNoticeGapMs)
+        return;
+    m_lastStorageNotice.start();
+    m_toasts->show(Strings::get(QStringLiteral("cannot_save")));
 }

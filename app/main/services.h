@@ -2,10 +2,13 @@
 
 #include "controller/base_controller.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AlbumDialogs;
@@ -63,6 +66,8 @@ struct ServicesConfig
     // How long a download may stall, and how often downloaded files are looked for.
     int downloadStallTimeoutMs = 30000;
     int downloadFileCheckIntervalMs = 5000;
+    // The update installer kinds downloaded; unset for this system's own.
+    std::optional<QStringList> installerKinds;
 };
 
 // The composition root: builds everything that holds state in dependency order, hands each
@@ -80,6 +85,10 @@ public:
     bool openDatabase();
     // The database file could not be read at this start: it was moved aside and a new one made.
     bool databaseStartedAfresh() const { return m_databaseStartedAfresh; }
+    // From the window's first showing on, the listener is told when the database cannot keep
+    // what it is given (at most every storageNoticeGapMs); a refusal before that is told then.
+    void startStorageNotices();
+    static constexpr int storageNoticeGapMs = 30000;
     ObjectDb *db() const { return m_db; }
 
     // The platform.
@@ -92,6 +101,8 @@ public:
 
     // Settings, session, dialogs and notices.
     AppConfig *config() const { return m_config; }
+    // The update installer kinds this program downloads.
+    QStringList installerKinds() const;
     SharedUtil *settings() const { return m_settings.get(); }
     UserUtil *user() const { return m_user; }
     GetUtil *dialogs() const { return m_dialogs; }
@@ -185,6 +196,10 @@ private:
     SongActions *m_songActions = nullptr;
     AudioPlayer *m_player = nullptr;
     bool m_databaseStartedAfresh = false;
+    bool m_storageNotices = false;
+    bool m_storageRefused = false;
+    QElapsedTimer m_lastStorageNotice;
+    void tellStorageRefused();
     PlayService *m_play = nullptr;
     LrcService *m_lrc = nullptr;
     SeekBarController *m_seekBar = nullptr;

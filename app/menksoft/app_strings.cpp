@@ -44,6 +44,13 @@ const QHash<QString, QString> &Strings::table()
          QStringLiteral("\uE309\uE26C\uE2DA\uE27E\uE2B5 \uE30F\uE26C\uE313\uE26C\uE2DC\uE285")}, // download again
         {QStringLiteral("delete"), QStringLiteral("\uE2CE\uE26C\uE302\uE291\uE2DC\uE28D")}, // delete
         {QStringLiteral("copy"), QStringLiteral("\uE2CE\uE26C\uE2EC\uE292\uE2FA\uE2DC\uE28D")}, // copy
+        {QStringLiteral("cannot_save"),
+         QStringLiteral(
+             "\uE2CE\uE26C\uE314\uE26C\uE2EA\uE26C\uE2FA\uE26C\uE31D\uE28D \uE315\uE27E\uE314\uE26C\uE2EE\uE301"
+             "\uE26C\uE2B5 \uE2A2\uE2D9\uE276\uE27B")}, // could not save (the local database refused)
+        {QStringLiteral("cannot_delete"),
+         QStringLiteral("\uE2CE\uE26C\uE302\uE291\uE31D\uE28D \uE315\uE27E\uE314\uE26C\uE2EE\uE301\uE26C\uE2B5 "
+                        "\uE2A2\uE2D9\uE276\uE27B")}, // could not delete (a downloaded file)
         {QStringLiteral("more"), QStringLiteral("\uE2B1\uE276\uE2BB \uE28C\uE2FA\uE26C\uE2B5")}, // more
         {QStringLiteral("system_error"),
          QStringLiteral(

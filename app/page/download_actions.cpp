@@ -3,6 +3,7 @@
 #include "menksoft/app_strings.h"
 #include "service/download_service.h"
 #include "util/get_util.h"
+#include "util/toast_util.h"
 #include "service/play_service.h"
 #include "platform/url_opener.h"
 
@@ -14,8 +15,9 @@
 #include "util/owned_sleep.h"
 
 DownloadActions::DownloadActions(DownloadService *downloads, std::function<PlayService *()> play, GetUtil *dialogs,
-                                 UrlOpener *opener, QObject *parent)
-    : QObject(parent), m_downloads(downloads), m_play(std::move(play)), m_dialogs(dialogs), m_opener(opener)
+                                 ToastUtil *toasts, UrlOpener *opener, QObject *parent)
+    : QObject(parent), m_downloads(downloads), m_play(std::move(play)), m_dialogs(dialogs), m_toasts(toasts),
+      m_opener(opener)
 {
 }
 
@@ -114,6 +116,9 @@ QCoro::Task<> DownloadActions::confirmDelete(QString songId)
     o.textCancel = Strings::get(QStringLiteral("confirm"));
     const QVariant result = co_await m_dialogs->defaultMongolDialog(
         Strings::get(QStringLiteral("delete_download_song_warning")), o);
-    if (result.typeId() == QMetaType::Bool && result.toBool())
-        co_await service()->removeDownload(songId);
+    if (result.typeId() != QMetaType::Bool || !result.toBool())
+        co_return;
+    const bool removed = co_await service()->removeDownload(songId);
+    if (self && !removed)
+        m_toasts->show(Strings::get(QStringLiteral("cannot_delete")));
 }

@@ -13,6 +13,7 @@
 class DownloadDo;
 class DownloadService;
 class GetUtil;
+class ToastUtil;
 class PlayService;
 class UrlOpener;
 
@@ -24,7 +25,7 @@ class DownloadActions : public QObject
 public:
     // play gives the play queue service, made on its first use; the opener may be missing.
     DownloadActions(DownloadService *downloads, std::function<PlayService *()> play, GetUtil *dialogs,
-                    UrlOpener *opener, QObject *parent = nullptr);
+                    ToastUtil *toasts, UrlOpener *opener, QObject *parent = nullptr);
 
     // The menu's keys, in order, for a row in that state; the current song is not offered
     // to be played again.
@@ -49,5 +50,6 @@ private:
     DownloadService *m_downloads;
     std::function<PlayService *()> m_play;
     GetUtil *m_dialogs;
+    ToastUtil *m_toasts;
     UrlOpener *m_opener;
 };

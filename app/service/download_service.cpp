@@ -72,11 +72,7 @@ void DownloadService::onInit()
     m_subscription = db->subscribeDownloads(this);
     connect(m_subscription, &DownloadsSubscription::changed, this, [this](const QList<DownloadRef> &all) {
         m_downloads = all;
-        QList<DownloadDo> rows;
-        rows.reserve(all.size());
-        for (const DownloadRef &d : all)
-            rows << *d;
-        m_model->sync(rows);
+        m_model->sync(rows());
         Q_EMIT downloadsChanged();
         performDownloadIfNeed();
     });
@@ -85,6 +81,15 @@ void DownloadService::onInit()
     connect(m_fileCheck, &QTimer::timeout, this, &DownloadService::checkFileDownload);
     m_fileCheck->start();
     checkFileDownload();
+}
+
+QList<DownloadDo> DownloadService::rows() const
+{
+    QList<DownloadDo> out;
+    out.reserve(m_downloads.size());
+    for (const DownloadRef &d : m_downloads)
+        out << (m_refused.contains(d->id()) ? d->withState(int(DownloadState::failed)) : *d);
+    return out;
 }
 
 void DownloadService::onClose()
@@ -161,6 +166,12 @@ QCoro::Task<> DownloadService::addDownload(QString songId)
     QPointer<DownloadService> self(this);
     auto *db = m_db;
     const QList<DownloadRef> found = db->findDownloads(songId);
+    if (m_refused.remove(songId)) {
+        // Asked again after the database refused it: one more try.
+        m_model->sync(rows());
+        performDownloadIfNeed();
+        co_return;
+    }
     if (!found.isEmpty()) {
         const DownloadRef d = found.first();
         if (fileExists(getDownloadPath(d->path(), d->ids(), d->id())))
@@ -179,22 +190,28 @@ QCoro::Task<> DownloadService::addDownload(QString songId)
         co_return;
     }
     // Another request may have added it meanwhile; that add wins.
-    db->write([&] { return db->addDownload(record.value()); });
+    db->write([&] { return !db->findDownloads(songId).isEmpty() || db->addDownload(record.value()); });
 }
 
-QCoro::Task<> DownloadService::removeDownload(QString songId)
+QCoro::Task<bool> DownloadService::removeDownload(QString songId)
 {
     auto *db = m_db;
     const QList<DownloadRef> found = db->findDownloads(songId);
     if (found.isEmpty())
-        co_return;
+        co_return true;
     const DownloadRef d = found.first();
     if (d->state() == int(DownloadState::willDownload) || d->state() == int(DownloadState::downloading))
-        co_return;
+        co_return true;
     const auto path = getDownloadPath(d->path(), d->ids(), d->id());
-    if (fileExists(path) && !QFile::remove(*path))
-        qCWarning(lcDownload) << "could not delete the file of" << songId;
+    const bool removed = !fileExists(path)
+        || (m_options.removeFile ? m_options.removeFile(*path) : QFile::remove(*path));
+    if (!removed) {
+        qCWarning(lcDownload) << "could not delete the file of" << songId << "; its record is kept";
+        co_return false;
+    }
+    m_refused.remove(songId);
     db->write([&] { return db->deleteDownload(songId); });
+    co_return true;
 }
 
 QCoro::Task<> DownloadService::performDownloadIfNeed()
@@ -206,7 +223,7 @@ QCoro::Task<> DownloadService::performDownloadIfNeed()
     while (self && !m_closed) {
         DownloadRef next;
         for (const DownloadRef &d : std::as_const(m_downloads)) {
-            if (d->state() == int(DownloadState::willDownload)) {
+            if (d->state() == int(DownloadState::willDownload) && !m_refused.contains(d->id())) {
                 next = d;
                 break;
             }
@@ -228,9 +245,11 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
     QPointer<DownloadService> self(this);
     auto *db = m_db;
     if (!setState(d, DownloadState::downloading)) {
-        // Without a working write the object cannot leave "willDownload"; stop here rather
-        // than spin on it.
-        m_closed = true;
+        // Without a working write the song cannot leave "willDownload": it shows as failed
+        // for this run and the next one is tried.
+        qCWarning(lcDownload) << "the database refused the state of" << d->id() << "; skipped for this run";
+        m_refused.insert(d->id());
+        m_model->sync(rows());
         co_return;
     }
     if (m_downloadingId != d->id())
@@ -296,7 +315,12 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         // Also a full disk or an unwritable folder: the song fails, the loop goes on.
         QFile::remove(temp);
         setState(d, DownloadState::failed);
-        qCInfo(lcDownload) << "download failed" << d->id() << outcome.message;
+        if (outcome.kind == FileDownloader::Outcome::FileError) {
+            qCWarning(lcDownload).noquote() << "could not save the download of" << d->id() << ":" << outcome.message;
+            Q_EMIT fileRefused(outcome.message);
+        } else {
+            qCInfo(lcDownload) << "download failed" << d->id() << outcome.message;
+        }
         co_return;
     case FileDownloader::Outcome::Completed:
         break;

@@ -6,6 +6,8 @@
 #include "bo/song_bo.h"
 
 #include <QObject>
+#include <functional>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 #include <optional>
@@ -30,6 +32,8 @@ public:
         // How long a transfer may stall before it counts as failed; and the file check period.
         int stallTimeoutMs = 30000;
         int fileCheckIntervalMs = 5000;
+        // Deletes a downloaded file; unset for QFile::remove.
+        std::function<bool(const QString &)> removeFile;
     };
     DownloadService(ObjectDb *db, SongProvider *songApi, ApiNetwork *network, Options options,
                     QObject *parent = nullptr);
@@ -43,7 +47,9 @@ public:
     static constexpr const char *tempSuffix = "temp";
 
     QCoro::Task<> addDownload(QString songId);
-    QCoro::Task<> removeDownload(QString songId);
+    // False when the song's file could not be deleted: its record is kept, so the file is
+    // neither lost track of nor left behind.
+    QCoro::Task<bool> removeDownload(QString songId);
     Q_INVOKABLE bool isDownload(const QString &songId) const;
     QCoro::Task<std::optional<SongDetailBo>> downloadDetail(QString songId);
 
@@ -58,6 +64,8 @@ public:
     void onClose();
 
 Q_SIGNALS:
+    // The disk refused a download's file (full, read-only); the system's reason is given.
+    void fileRefused(const QString &reason);
     void downloadsChanged();
     void downloadingIdChanged();
     void progressChanged();
@@ -82,6 +90,10 @@ private:
     int m_retryCount = 0;
     bool m_running = false;
     bool m_closed = false;
+    // Songs whose state the database refused this run: shown as failed, not tried again
+    // until the next start, so one refused write does not stop the others.
+    QSet<QString> m_refused;
+    QList<DownloadDo> rows() const;
     QPointer<DownloadsSubscription> m_subscription;
     // A timer of the service's own, not a sleeping loop: a loop asleep when the service
     // goes would never wake to end.

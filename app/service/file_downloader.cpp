@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <cerrno>
 #include <memory>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -73,9 +74,17 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
     drain();
     reply->deleteLater();
     // On the disk, not only handed to the system, before it may replace an earlier copy.
+    // The system's own reason (a full disk above all) is kept: the file's error string does
+    // not see what fsync says.
+    QString flushError;
     bool flushed = file->flush();
+    if (!flushed)
+        flushError = file->errorString();
 #ifdef Q_OS_UNIX
-    flushed = flushed && ::fsync(file->handle()) == 0;
+    if (flushed && ::fsync(file->handle()) != 0 && errno != EINVAL) {
+        flushed = false;
+        flushError = qt_error_string(errno);
+    }
 #endif
     file->close();
 
@@ -88,7 +97,7 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
     out.status = status.isValid() ? status.toInt() : -1;
     if (!writeFailed->isEmpty() || !flushed) {
         out.kind = Outcome::FileError;
-        out.message = writeFailed->isEmpty() ? file->errorString() : *writeFailed;
+        out.message = writeFailed->isEmpty() ? flushError : *writeFailed;
         co_return out;
     }
     if (out.status >= 300 || (out.status >= 0 && out.status < 200)) {

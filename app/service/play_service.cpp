@@ -26,8 +26,8 @@ NowPlayingItem itemFor(const SongBo &song, const QString &artwork)
 {
     NowPlayingItem item;
     item.id = song.id;
-    item.title = MenksoftConverter::toUnicode(song.name);
-    item.artist = MenksoftConverter::toUnicode(song.sn);
+    item.title = StringUtil::forDesktop(MenksoftConverter::toUnicode(song.name));
+    item.artist = StringUtil::forDesktop(MenksoftConverter::toUnicode(song.sn));
     item.artwork = artwork;
     return item;
 }

@@ -47,7 +47,8 @@ public:
     QString agreementPageUrl() const { return value(QStringLiteral("agreementPageUrl")); }
     QString privacyPageUrl() const { return value(QStringLiteral("privacyPageUrl")); }
     QString homePageUrl() const { return value(QStringLiteral("homePageUrl")); }
-    QString membershipPageUrl() const { return value(QStringLiteral("membershipPageUrl")); }
+    // The membership purchase page belongs to the API's own site; the user id follows.
+    QString membershipPageUrl() const { return apiBaseUrl() + QStringLiteral("/web/#/select/prize/"); }
     QString officialPageUrl() const { return value(QStringLiteral("officialPageUrl")); }
     QString placeholderCover() const { return value(QStringLiteral("placeholderCover")); }
     QString defaultArtwork() const { return value(QStringLiteral("defaultArtwork")); }

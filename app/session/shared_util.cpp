@@ -37,10 +37,21 @@ void SharedUtil::sync()
     m_store->sync();
 }
 
-void SharedUtil::put(SharedKey key, const QVariant &value)
+bool SharedUtil::put(SharedKey key, const QVariant &value)
 {
     m_store->setValue(storedName(key), value);
+    return commit();
+}
+
+bool SharedUtil::commit()
+{
     m_store->sync();
+    if (m_store->status() == QSettings::NoError)
+        return true;
+    qCWarning(lcSettings).noquote() << "the settings could not be written to" << m_store->fileName();
+    if (m_writeFailed)
+        m_writeFailed();
+    return false;
 }
 
 QString SharedUtil::getString(SharedKey key, const QString &fallback) const
@@ -77,18 +88,22 @@ double SharedUtil::getDouble()
     return mended;
 }
 
-void SharedUtil::remove(SharedKey key)
+bool SharedUtil::remove(SharedKey key)
 {
     m_store->remove(storedName(key));
-    m_store->sync();
+    return commit();
 }
 
 QString SharedUtil::getDeviceId()
 {
+    if (m_deviceId)
+        return *m_deviceId;
     const QString stored = getString(SharedKey::deviceId, QString());
     if (!stored.isEmpty())
         return stored;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    put(SharedKey::deviceId, id);
+    // Not stored: kept for this run at least, so the server sees one device.
+    if (!put(SharedKey::deviceId, id))
+        m_deviceId = id;
     return id;
 }

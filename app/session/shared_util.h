@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,13 +24,21 @@ public:
     QString filePath() const;
     void sync();
 
-    void put(SharedKey key, const QVariant &value);
+    // False when the file could not take the change (a read-only or full folder); the
+    // handler set below hears of each such failure.
+    bool put(SharedKey key, const QVariant &value);
     QString getString(SharedKey key, const QString &fallback) const;
     std::optional<QString> getStringNullable(SharedKey key) const;
     double getDouble();
-    void remove(SharedKey key);
+    bool remove(SharedKey key);
+    // The stored id, made when there is none; the same for the whole run even when it could
+    // not be stored.
     QString getDeviceId();
+    void setWriteFailedHandler(std::function<void()> handler) { m_writeFailed = std::move(handler); }
 
 private:
+    bool commit();
     std::unique_ptr<QSettings> m_store;
+    std::function<void()> m_writeFailed;
+    std::optional<QString> m_deviceId;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/credential_store.h"
 #include "session/shared_util.h"
+#include "util/string_util.h"
 
 #include <QLoggingCategory>
 
@@ -21,8 +22,10 @@ QString UserUtil::userId()
 
 QString UserUtil::cover()
 {
-    if (!m_cover)
-        m_cover = m_settings->getString(SharedKey::cover, QString());
+    if (!m_cover) {
+        const QString stored = m_settings->getString(SharedKey::cover, QString());
+        m_cover = StringUtil::isWebAddress(QUrl(stored)) ? stored : QString();
+    }
     return *m_cover;
 }
 
@@ -47,8 +50,10 @@ void UserUtil::setCover(const QString &value)
     Q_EMIT coverChanged();
 }
 
-void UserUtil::login(const QString &userId, const QString &cover, const QString &token)
+void UserUtil::login(const QString &userId, const QString &givenCover, const QString &token)
 {
+    // The avatar is shown at every start: only a web address is kept.
+    const QString cover = StringUtil::isWebAddress(QUrl(givenCover)) ? givenCover : QString();
     m_settings->put(SharedKey::userId, userId);
     m_settings->put(SharedKey::cover, cover);
     setKnownToken(token);

@@ -32,3 +32,17 @@ QCoro::Task<QString> StringUtil::source(QString address, QString idsText, QStrin
         co_return *local;
     co_return url;
 }
+
+QString StringUtil::forDesktop(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        const bool keptFormat = c.unicode() == 0x180E || c.unicode() == 0x200C || c.unicode() == 0x200D;
+        if (category == QChar::Other_Control || (category == QChar::Other_Format && !keptFormat))
+            continue;
+        out += c;
+    }
+    return out;
+}

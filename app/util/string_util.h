@@ -16,4 +16,8 @@ public:
     static QCoro::Task<QString> source(QString address, QString idsText, QString songId, QString downloadsDir);
     // An http or https address with a host.
     static bool isWebAddress(const QUrl &url);
+    // A server's text as the desktop may show it (media session, notifications): control
+    // characters, direction controls and other invisible format characters removed, except
+    // the joiners and the vowel separator that Mongolian words need.
+    static QString forDesktop(const QString &text);
 };

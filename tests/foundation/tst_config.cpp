@@ -20,7 +20,7 @@ private Q_SLOTS:
 
         QCOMPARE(config->apiBaseUrl(), QStringLiteral("http://127.0.0.1:8765"));
         QCOMPARE(config->loginSocketUrl(), QStringLiteral("ws://127.0.0.1:2345"));
-        QVERIFY(config->membershipPageUrl().endsWith(QStringLiteral("/web/#/select/prize/")));
+        QCOMPARE(config->membershipPageUrl(), QStringLiteral("http://127.0.0.1:8765/web/#/select/prize/"));
         for (const auto &s : AppConfig::settings())
             QVERIFY2(!config->value(QString::fromLatin1(s.key)).isEmpty(), s.key);
 
@@ -30,6 +30,8 @@ private Q_SLOTS:
         f.close();
         config->reload();
         QCOMPARE(config->apiBaseUrl(), QStringLiteral("https://api.example.test"));
+        // The membership page follows the API's address, not a setting of its own.
+        QCOMPARE(config->membershipPageUrl(), QStringLiteral("https://api.example.test/web/#/select/prize/"));
         QCOMPARE(config->audioOutput(), QStringLiteral("null"));
 
         qputenv("VARUNO_API_BASE_URL", "http://127.0.0.1:9999");

@@ -43,6 +43,15 @@ private Q_SLOTS:
                                     << "";
         QTest::newRow("empty") << "" << false << ""
                                << "";
+        QTest::newRow("longest id") << QStringLiteral("varuno:/album?id=") + QString(AppLink::maxIdLength, u'7') << true
+                                    << "/album" << QString(AppLink::maxIdLength, u'7');
+        QTest::newRow("id too long") << QStringLiteral("varuno:/album?id=") + QString(AppLink::maxIdLength + 1, u'7')
+                                     << false << ""
+                                     << "";
+        QTest::newRow("id with a control character") << "varuno:/album?id=1%002" << false << ""
+                                                     << "";
+        QTest::newRow("a megabyte") << QStringLiteral("varuno:/album?id=") + QString(1 << 20, u'7') << false << ""
+                                    << "";
     }
     void links()
     {

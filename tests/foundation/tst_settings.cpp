@@ -142,6 +142,26 @@ private Q_SLOTS:
         QCOMPARE(m_settings->getDeviceId(), replaced);
     }
 
+    // A settings file that cannot be written says so on every write, and the device id made
+    // for this run stays the same.
+    void anUnwritableFileSaysSoAndKeepsOneDeviceId()
+    {
+        QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        SharedUtil settings(blocker.fileName() + QStringLiteral("/settings.ini"));
+        int refused = 0;
+        settings.setWriteFailedHandler([&refused] { ++refused; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+        const QString id = settings.getDeviceId();
+        QCOMPARE(refused, 1);
+        QCOMPARE(settings.getDeviceId(), id);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+        QVERIFY(!settings.put(SharedKey::volume, 0.5));
+        QCOMPARE(refused, 2);
+        QVERIFY(m_settings->put(SharedKey::volume, 0.5));
+    }
+
     void notEmpty_data()
     {
         QTest::addColumn<std::optional<QString>>("text");
@@ -156,6 +176,26 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, text);
         QFETCH(bool, expected);
         QCOMPARE(StringUtil::notEmpty(text), expected);
+    }
+
+    // What the desktop shows of a server's text: no direction controls or other invisible
+    // characters, while Mongolian keeps its joiners and vowel separator.
+    void textsForTheDesktop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("song") << QStringLiteral("song");
+        QTest::newRow("direction override") << QStringLiteral("a\u202Egnos\u202C") << QStringLiteral("agnos");
+        QTest::newRow("isolates and marks") << QStringLiteral("\u2067x\u2069\u200F\u061C") << QStringLiteral("x");
+        QTest::newRow("byte order mark and controls") << QStringLiteral("\uFEFFa\u0007b\nc") << QStringLiteral("abc");
+        QTest::newRow("Mongolian joiners stay")
+            << QStringLiteral("\u1820\u180E\u1821\u200D\u200C") << QStringLiteral("\u1820\u180E\u1821\u200D\u200C");
+    }
+    void textsForTheDesktop()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(StringUtil::forDesktop(text), shown);
     }
 
     void loginStoresAndNotifiesInOrder()

@@ -103,6 +103,26 @@ private Q_SLOTS:
         QTRY_COMPARE(stackView->property("depth").toInt(), 2);
         QVERIFY(!m_app->services().user()->isLogin());
     }
+
+    // Callers may send many links in one call and many calls at once: one screen opens, the
+    // last valid link's, and a megabyte link is refused before it is read.
+    void aFloodOfLinksOpensOneScreen()
+    {
+        auto *router = m_app->services().router();
+        const int before = router->depth();
+        QStringList many;
+        for (int i = 0; i < 1000; ++i)
+            many << QStringLiteral("varuno:/album?id=%1").arg(i);
+        m_app->activate(many);
+        for (int i = 0; i < 100; ++i)
+            m_app->activate({QStringLiteral("varuno:/singer?id=%1").arg(i), QString(1 << 20, u'x')});
+        QTRY_COMPARE(router->depth(), before + 1);
+        QCOMPARE(router->currentRoute(), QStringLiteral("/singer"));
+        QCOMPARE(router->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("99"));
+        // Nothing to wait for: the point is that no further screen follows.
+        QTest::qWait(200);
+        QCOMPARE(router->depth(), before + 1);
+    }
 };
 
 QTEST_MAIN(TestStartup)

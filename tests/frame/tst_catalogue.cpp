@@ -67,6 +67,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         withStandin() = true;
+        // ".exe" stands for this system's installer kind, ".dmg" for another system's.
+        adjustServices() = [](ServicesConfig &config) { config.installerKinds = QStringList{QStringLiteral(".exe")}; };
         prepareStores();
         m_opened.install();
         fixture().signIn(services(), QStringLiteral("7"));
@@ -280,7 +282,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("withText");
-        QTest::addColumn<QString>("web"); // "page", "installer" or none
+        QTest::addColumn<QString>("web"); // "page", "installer", "other" (another system's) or none
         QTest::addColumn<DialogAnswerer::Answer>("answer");
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<QString>("opened"); // "page", "official" or none
@@ -292,6 +294,10 @@ private Q_SLOTS:
         QTest::newRow("offered, cancelled") << 1 << true << "page" << A::cancel << 1 << "" << false << false;
         QTest::newRow("offered without text") << 1 << false << "installer" << A::confirm << 0 << "" << false << false;
         QTest::newRow("required without web") << 2 << false << "" << A::confirm << 0 << "official" << false << false;
+        QTest::newRow("offered, another system's installer")
+            << 1 << true << "other" << A::confirm << 1 << "official" << false << false;
+        QTest::newRow("required, another system's installer")
+            << 2 << false << "other" << A::confirm << 0 << "official" << false << false;
         QTest::newRow("offered installer") << 1 << true << "installer" << A::confirm << 1 << "" << true << true;
         QTest::newRow("required installer") << 2 << false << "installer" << A::confirm << 0 << "" << true << false;
     }
@@ -314,6 +320,8 @@ private Q_SLOTS:
             version.insert("web", page);
         else if (web == QLatin1String("installer"))
             version.insert("web", installer);
+        else if (web == QLatin1String("other"))
+            version.insert("web", fixture().standin().baseUrl() + QStringLiteral("/content/setup/Varuno-2.0.dmg"));
         QCOMPARE(fixture().standin().control("version", version).status, 200);
 
         m_dialogs->answerWith(answer);
@@ -339,6 +347,14 @@ private Q_SLOTS:
                 screenshot(QStringLiteral("update_dialog"));
                 services().updateDialog()->close();
                 QVERIFY(!services().updateDialog()->shown());
+                // Offered again later in the run, a failed download starts afresh.
+                QPointer<UpdateController> failed = services().updateDialog()->controller();
+                QVERIFY(failed->failed());
+                services().updateDialog()->show(installer, true);
+                QTRY_VERIFY(!failed);
+                QSignalSpy again(services().updateDialog()->controller(), &UpdateController::finished);
+                QVERIFY(again.wait(10000) || again.size() == 1);
+                services().updateDialog()->close();
             }
         }
     }
@@ -444,6 +460,7 @@ private Q_SLOTS:
         QVERIFY(!item(QStringLiteral("createAlbumDialog")));
     }
 
+    // The picker as it opens: made afresh each time, as the menus make it.
     void theAlbumPickerOffersOnesOwnAlbums()
     {
         QQmlComponent component(m_view->engine());
@@ -451,27 +468,30 @@ private Q_SLOTS:
         auto *picker = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(picker, qPrintable(component.errorString()));
         picker->setParentItem(m_view->rootObject());
-        QSignalSpy chosen(picker, SIGNAL(selected(QString)));
+        auto chosen = std::make_unique<QSignalSpy>(picker, SIGNAL(selected(QString)));
         // Nothing created yet: the caption, and the create tile so a first album can be made.
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumEmpty")), 10000);
         click(m_view.get(), findVisible(picker, QStringLiteral("addAlbumCreate")));
-        QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.last().at(0).toString(), QString());
-        chosen.clear();
-        // With an album: the create tile first, then the album.
+        QCOMPARE(chosen->size(), 1);
+        QCOMPARE(chosen->last().at(0).toString(), QString());
+        // An album made since: the next opening shows it, the create tile first.
+        delete picker;
         QVERIFY(QCoro::waitFor(services().api()->album()->addAlbum(QStringLiteral("picked"))));
-        services().albumDialogs()->pickerController()->reload();
+        picker = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY(picker);
+        picker->setParentItem(m_view->rootObject());
+        chosen = std::make_unique<QSignalSpy>(picker, SIGNAL(selected(QString)));
         auto *controller = services().albumDialogs()->pickerController();
         QTRY_COMPARE_WITH_TIMEOUT(controller->albums()->rowCount(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(picker, QStringLiteral("addAlbumCreate")), 10000);
         const QString id = controller->albums()->at(0).id;
         click(m_view.get(), findVisible(picker, QStringLiteral("addAlbumCreate")));
-        QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.last().at(0).toString(), QString());
+        QCOMPARE(chosen->size(), 1);
+        QCOMPARE(chosen->last().at(0).toString(), QString());
         QTRY_VERIFY(findVisible(picker, QStringLiteral("addAlbum_") + id));
         click(m_view.get(), findVisible(picker, QStringLiteral("addAlbum_") + id));
-        QCOMPARE(chosen.size(), 2);
-        QCOMPARE(chosen.last().at(0).toString(), id);
+        QCOMPARE(chosen->size(), 2);
+        QCOMPARE(chosen->last().at(0).toString(), id);
         delete picker;
     }
 

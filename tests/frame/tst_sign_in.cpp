@@ -162,23 +162,31 @@ private Q_SLOTS:
     void hostileFramesSignNobodyIn_data()
     {
         QTest::addColumn<QString>("frame");
-        QTest::newRow("not JSON") << "{{{";
-        QTest::newRow("an array") << "[0, \"x\"]";
-        QTest::newRow("type as text") << "{\"type\":\"2\",\"content\":\"tok\"}";
-        QTest::newRow("type with a fraction") << "{\"type\":2.5,\"content\":\"tok\"}";
-        QTest::newRow("type out of range") << "{\"type\":99,\"content\":\"tok\"}";
-        QTest::newRow("no content") << "{\"type\":0}";
-        QTest::newRow("code not text") << "{\"type\":0,\"content\":{\"a\":1}}";
-        QTest::newRow("user not an object") << "{\"type\":1,\"content\":\"me\"}";
-        QTest::newRow("user of wrong types") << "{\"type\":1,\"content\":{\"id\":[1],\"name\":2,\"photos\":{}}}";
-        QTest::newRow("token empty") << "{\"type\":2,\"content\":\"\"}";
-        QTest::newRow("token not text") << "{\"type\":2,\"content\":12345}";
-        QTest::newRow("token huge") << QStringLiteral("{\"type\":2,\"content\":\"%1\"}").arg(QString(100000, u'x'));
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("not JSON") << "{{{" << true;
+        QTest::newRow("an array") << "[0, \"x\"]" << true;
+        QTest::newRow("type as text") << "{\"type\":\"2\",\"content\":\"tok\"}" << true;
+        QTest::newRow("type with a fraction") << "{\"type\":2.5,\"content\":\"tok\"}" << true;
+        QTest::newRow("type out of range") << "{\"type\":99,\"content\":\"tok\"}" << true;
+        QTest::newRow("no content") << "{\"type\":0}" << true;
+        QTest::newRow("code not text") << "{\"type\":0,\"content\":{\"a\":1}}" << true;
+        QTest::newRow("user not an object") << "{\"type\":1,\"content\":\"me\"}" << true;
+        QTest::newRow("user of wrong types")
+            << "{\"type\":1,\"content\":{\"id\":[1],\"name\":2,\"photos\":{}}}" << true;
+        QTest::newRow("token empty") << "{\"type\":2,\"content\":\"\"}" << true;
+        QTest::newRow("token not text") << "{\"type\":2,\"content\":12345}" << true;
+        QTest::newRow("token huge") << QStringLiteral("{\"type\":2,\"content\":\"%1\"}").arg(QString(100000, u'x'))
+                                    << true;
+        QTest::newRow("token with NUL") << "{\"type\":2,\"content\":\"tok\\u0000en\"}" << true;
+        QTest::newRow("token with a line break") << "{\"type\":2,\"content\":\"tok\\nen\"}" << true;
+        QTest::newRow("agreement not ticked") << "{\"type\":2,\"content\":\"a-good-token\"}" << false;
     }
     void hostileFramesSignNobodyIn()
     {
         QFETCH(QString, frame);
+        QFETCH(bool, agreed);
         openDialog();
+        login()->setAgreed(agreed);
         // A scanning user first, so only the frame itself can make the difference.
         login()->handleFrame(QStringLiteral(
             "{\"type\":1,\"content\":{\"id\":\"9\",\"name\":\"n\",\"photos\":\"http://127.0.0.1/a.png\"}}"));
@@ -189,6 +197,7 @@ private Q_SLOTS:
         QCOMPARE(login()->value(), before);
         QVERIFY(!services().user()->isLogin());
         QVERIFY(services().loginDialog()->shown());
+        login()->setAgreed(true);
     }
 
     void aConfirmationBeforeAnyScanSignsNobodyIn()

@@ -69,11 +69,20 @@ private Q_SLOTS:
     {
         const auto expected = expectedTexts();
         QCOMPARE(expected.size(), 61);
-        // Plus the clipboard entry of the name menus, which the font build's table does not hold.
-        QCOMPARE(Strings::table().size(), 62);
-        // It is "qaguluqu" as the font writes it.
-        QCOMPARE(hex(Strings::get(QStringLiteral("copy"))),
-                 hex(MenksoftShaper::fromUnicode(QStringLiteral("\u182C\u1820\u182D\u1824\u182F\u182C\u1824"))));
+        // Plus texts the font build's table does not hold, made from their Unicode Mongolian:
+        // the clipboard entry of the name menus ("qaguluqu") and the storage notices.
+        const QList<std::pair<QString, QString>> made = {
+            {QStringLiteral("copy"), QStringLiteral("\u182C\u1820\u182D\u1824\u182F\u182C\u1824")},
+            {QStringLiteral("cannot_save"),
+             QStringLiteral("\u182C\u1820\u1833\u1820\u182D\u1820\u182F\u1820\u1835\u1824 "
+                            "\u1834\u1822\u1833\u1820\u182D\u1830\u1820\u1828 \u1826\u182D\u1821\u1822")},
+            {QStringLiteral("cannot_delete"),
+             QStringLiteral("\u182C\u1820\u1830\u1824\u1835\u1824 "
+                            "\u1834\u1822\u1833\u1820\u182D\u1830\u1820\u1828 \u1826\u182D\u1821\u1822")},
+        };
+        QCOMPARE(Strings::table().size(), expected.size() + made.size());
+        for (const auto &[key, unicode] : made)
+            QCOMPARE(hex(Strings::get(key)), hex(MenksoftShaper::fromUnicode(unicode)));
         for (const auto &[key, text] : expected) {
             QVERIFY2(Strings::table().contains(key), qPrintable(key));
             QCOMPARE(hex(Strings::get(key)), hex(text));

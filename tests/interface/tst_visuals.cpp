@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QFontMetricsF>
 #include <QTest>
 
 using Dispatcher = MouseWheelHorizontalDispatcher;
@@ -255,6 +256,21 @@ private Q_SLOTS:
         t.setMaxLines(2);
         QCOMPARE(t.lineCount(), 2);
         QVERIFY(t.truncated());
+    }
+
+    // A two-million-character name in one column is measured only as far as a column can
+    // reach, and still ends in an ellipsis.
+    void aHugeTextInOneColumnIsCutBeforeLayout()
+    {
+        MongolText t;
+        t.setMaxLines(1);
+        t.setHeight(300);
+        t.setText(QString(2000000, QChar(0xE2B3)));
+        QCOMPARE(t.lineCount(), 1);
+        QVERIFY(t.truncated());
+        const qreal advance = QFontMetricsF(t.font()).horizontalAdvance(QChar(0xE2B3));
+        QVERIFY2(t.naturalHeight() <= (MongolText::maxCharsPerColumn + 1) * advance,
+                 qPrintable(QString::number(t.naturalHeight())));
     }
 
     void linkRunsReportTheirAction()

@@ -80,6 +80,8 @@ private Q_SLOTS:
             QTest::newRow(page) << QString::fromLatin1(page) << 200 << QByteArray("text/html; charset=utf-8");
         QTest::newRow("placeholder") << "/content/images/placeholder.png" << 200 << QByteArray("image/png");
         QTest::newRow("artwork") << "/content/images/artwork.png" << 200 << QByteArray("image/png");
+        QTest::newRow("default artwork") << "/staticweb/img/mindex-bg.jpg" << 200 << QByteArray("image/jpeg");
+        QTest::newRow("help") << "/help" << 200 << QByteArray("text/html; charset=utf-8");
         QTest::newRow("album cover") << "/content/covers/album_101.png" << 200 << QByteArray("image/png");
         QTest::newRow("scan help") << "/content/2/2022091501.jpg" << 200 << QByteArray("image/jpeg");
         QTest::newRow("mp3") << "/content/audio/clip_01.mp3" << 200 << QByteArray("audio/mpeg");

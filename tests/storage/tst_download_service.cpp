@@ -26,10 +26,11 @@
 #include <QTcpSocket>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QAbstractItemModelTester>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -64,9 +65,10 @@ class TestDownloadService : public QObject
     }
     QStringList leftovers() { return QDir(folder()).entryList({QStringLiteral("*temp")}, QDir::Files); }
     // A service on the store, once it has read its first list from it.
-    void startService()
+    void startService(std::function<bool(const QString &)> removeFile = {})
     {
         DownloadService::Options options;
+        options.removeFile = std::move(removeFile);
         options.downloadsDir = m_root->paths()->downloadsDir();
         options.stallTimeoutMs = 1500;
         options.fileCheckIntervalMs = 300;
@@ -335,6 +337,88 @@ private Q_SLOTS:
         QCOMPARE(int(outcome.kind), int(FileDownloader::Outcome::TransferError));
         QVERIFY2(outcome.message.contains(QLatin1String("under")), qPrintable(outcome.message));
         QVERIFY(clock.elapsed() < 5000);
+    }
+
+    // A full disk is named as such, not as an unknown error.
+    void aFullDiskSaysSo()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = server.nextPendingConnection();
+            connect(c, &QTcpSocket::readyRead, c, [c] {
+                c->readAll();
+                c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 300000\r\n\r\n");
+                c->write(QByteArray(300000, 'x'));
+            });
+        });
+        ApiNetwork network(30000);
+        // Every write to /dev/full fails as on a disk with no space left.
+        const auto outcome = QCoro::waitFor(FileDownloader::download(
+            &network, QUrl(QStringLiteral("http://127.0.0.1:%1/song.mp3").arg(server.serverPort())),
+            QStringLiteral("/dev/full"), {}, 10000));
+        QCOMPARE(int(outcome.kind), int(FileDownloader::Outcome::FileError));
+        QVERIFY2(outcome.message.contains(QLatin1String("No space left"), Qt::CaseInsensitive),
+                 qPrintable(outcome.message));
+    }
+
+    // A file the system will not delete keeps its record: the song is neither lost track of
+    // nor left behind on the disk.
+    void aFileThatCannotBeDeletedKeepsItsRecord()
+    {
+        bool deletable = false;
+        startService([&deletable](const QString &path) { return deletable && QFile::remove(path); });
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1004")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1004"), 10000);
+        const auto d = record("1004");
+        const QString file = *downloadPath(d->path(), d->ids());
+        QVERIFY(!QCoro::waitFor(m_service->removeDownload(QStringLiteral("1004"))));
+        QVERIFY(record("1004") && QFile::exists(file));
+        QVERIFY(m_service->isDownload("1004"));
+        deletable = true;
+        QVERIFY(QCoro::waitFor(m_service->removeDownload(QStringLiteral("1004"))));
+        QVERIFY(!record("1004") && !QFile::exists(file));
+    }
+
+    // The database refusing one song's state fails that song for the run; the songs behind it
+    // still download, and asking again tries it once more.
+    void aRefusedWriteFailsThatSongAndTheLoopGoesOn()
+    {
+        {
+            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(home->filePath(QStringLiteral("objects.db")));
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF state ON DownloadDo WHEN NEW.id = '1010' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QSignalSpy refused(&m_db, &ObjectDb::writeFailed);
+        startService();
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1011")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1011"), 10000);
+        QVERIFY(refused.size() >= 1);
+        QVERIFY(!m_service->isDownload("1010"));
+        const auto stateShown = [this](const QString &id) {
+            for (const DownloadDo &row : m_service->downloadsModel()->items())
+                if (row.id() == id)
+                    return row.state();
+            return -1;
+        };
+        QCOMPARE(stateShown(QStringLiteral("1010")), int(DownloadState::failed));
+        QTRY_VERIFY(!m_service->running());
+        {
+            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(home->filePath(QStringLiteral("objects.db")));
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec(QStringLiteral("DROP TRIGGER refuse")));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1010")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1010"), 10000);
     }
 
     void anUnwritableFolderFailsTheSongAndTheLoopGoesOn()

@@ -2,6 +2,8 @@
 #include "db/object_db.h"
 #include "platform/audio_player.h"
 #include "main/services.h"
+#include "menksoft/app_strings.h"
+#include "util/toast_util.h"
 #include "do/playing_do.h"
 #include "bo/song_bo.h"
 
@@ -170,6 +172,44 @@ private Q_SLOTS:
         junk.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a readable database|cannot open"));
         QVERIFY(!db->open(junk.fileName()));
+    }
+
+    // A database that cannot be opened (here a newer one) is told once when the window shows,
+    // not again for each write that follows; a write the block itself declines is no refusal.
+    void aRefusedDatabaseIsToldOnce()
+    {
+        QSignalSpy refused(db, &ObjectDb::writeFailed);
+        QVERIFY(!db->write([] { return false; }));
+        QCOMPARE(refused.size(), 0);
+        db->close();
+        {
+            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(m_file);
+            QVERIFY(raw.open());
+            QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the database is not open"));
+        QVERIFY(!db->write([&] { return db->addPlaying({PlayingDo("1", "1", "A", "s")}); }));
+        QCOMPARE(refused.size(), 1);
+
+        ServicesConfig config;
+        config.databasePath = m_file;
+        config.makePlayer = [] { return static_cast<AudioPlayer *>(nullptr); };
+        Services services(config);
+        QStringList told;
+        connect(services.toasts(), &ToastUtil::toastRequested, this, [&](const QString &t) { told << t; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("newer version"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("unavailable"));
+        QVERIFY(!services.openDatabase());
+        QVERIFY(told.isEmpty()); // no window yet
+        services.startStorageNotices();
+        QCOMPARE(told, QStringList{Strings::get(QStringLiteral("cannot_save"))});
+        ObjectDb *unopened = services.db();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the database is not open"));
+        QVERIFY(!unopened->write([&] { return unopened->addPlaying({PlayingDo("1", "1", "A", "s")}); }));
+        QCOMPARE(told.size(), 1);
     }
 
     // An unreadable file or one with other tables' columns is not opened (nor switched to WAL);

@@ -162,6 +162,11 @@ HttpAnswer HttpFront::route(const QHttpServerRequest &request, const QByteArray 
     }
     if (path.startsWith(u"/content/"))
         return content(method, path, request.value("range"));
+    // The static-content server's pictures live in the same tree.
+    if (path.startsWith(u"/staticweb/"))
+        return content(method, QStringLiteral("/content") + path, request.value("range"));
+    if (path == u"/help")
+        return m_parts.web.answer(method, QStringLiteral("/web/help.html"), request.query(), request.body());
     if (path == u"/web" || path.startsWith(u"/web/")) {
         if (method == "POST" && !fromOwnSide(request, true))
             return HttpAnswer::json({{"ok", false}, {"error", "only the service's own pages may buy"}}, 403);

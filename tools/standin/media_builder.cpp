@@ -135,7 +135,7 @@ bool MediaBuilder::buildAudio(QString &error) const
 
 bool MediaBuilder::buildPictures(const Catalogue &catalogue, QString &error) const
 {
-    for (const char *dir : {"covers", "banners", "avatars", "images", "2"})
+    for (const char *dir : {"covers", "banners", "avatars", "images", "2", "staticweb/img"})
         m_root.mkpath(QString::fromLatin1(dir));
     bool ok = true;
     for (const AlbumEntry &album : catalogue.albums)
@@ -157,6 +157,9 @@ bool MediaBuilder::buildPictures(const Catalogue &catalogue, QString &error) con
                       m_root.filePath(QStringLiteral("images/placeholder.png")), "PNG");
     ok &= savePicture(CoverPainter::paint(5, {600, 600}, CoverPainter::Style::Album),
                       m_root.filePath(QStringLiteral("images/artwork.png")), "PNG");
+    // The default artwork at the path of the service's static-content server.
+    ok &= savePicture(CoverPainter::paint(5, {600, 600}, CoverPainter::Style::Album),
+                      m_root.filePath(QStringLiteral("staticweb/img/mindex-bg.jpg")), "JPG");
     // The sign-in help pictures, at the paths the client asks for.
     ok &= savePicture(CoverPainter::paint(21, {400, 700}, CoverPainter::Style::Banner),
                       m_root.filePath(QStringLiteral("2/2022091501.jpg")), "JPG");
