@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
 
     QGuiApplication app(argc, argv);
     RunnerSetup::configureApplication(app);
+    RunnerSetup::quitOnTerminationSignals();
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);

@@ -10,8 +10,15 @@
 #include "platform/window_frame.h"
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QNetworkProxyFactory>
 #include <QQuickView>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace RunnerSetup {
 
@@ -57,4 +64,36 @@ QStringList registerPlugins(PluginRegistry &plugins, QQuickView *window)
     return plugins.names();
 }
 
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+int signalPipe[2] = {-1, -1};
+void onTerminationSignal(int)
+{
+    // Only what is safe in a signal handler: one byte to the loop's side of the pair.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+}
+#endif
+
+void RunnerSetup::quitOnTerminationSignals()
+{
+#ifdef Q_OS_UNIX
+    if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+#endif
 }

@@ -15,4 +15,7 @@ void configureApplication(QGuiApplication &app);
 QQuickView *createMainWindow();
 // Registers the platform plug-ins in their fixed order; returns the names registered.
 QStringList registerPlugins(PluginRegistry &plugins, QQuickView *window);
+// SIGTERM and SIGINT end the program the way closing its window does: the event loop quits
+// and everything shuts down in order.
+void quitOnTerminationSignals();
 }

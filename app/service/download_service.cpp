@@ -7,11 +7,14 @@
 #include "util/string_util.h"
 #include "util/owned_sleep.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
@@ -92,6 +95,36 @@ QList<DownloadDo> DownloadService::rows() const
     return out;
 }
 
+void DownloadService::removeStaleTemps(const QString &path)
+{
+    // The shared name of earlier versions, and those of programs no longer running; a
+    // running program's transfer is left to it.
+    QFile::remove(path + QLatin1String(tempSuffix));
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QStringList temps = target.dir().entryList({prefix + QLatin1Char('*') + QLatin1String(tempSuffix)},
+                                                     QDir::Files);
+    for (const QString &name : temps) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).chopped(int(qstrlen(tempSuffix))).toLongLong(&ok);
+        if (!ok)
+            continue;
+#ifdef Q_OS_UNIX
+        const bool running = pid != QCoreApplication::applicationPid()
+            && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+#else
+        const bool running = false;
+#endif
+        if (!running)
+            QFile::remove(target.dir().filePath(name));
+    }
+}
+
+QString DownloadService::tempPathOf(const QString &path)
+{
+    return QStringLiteral("%1.%2%3").arg(path).arg(QCoreApplication::applicationPid()).arg(QLatin1String(tempSuffix));
+}
+
 void DownloadService::onClose()
 {
     m_closed = true;
@@ -110,7 +143,7 @@ void DownloadService::recoverInterrupted()
         if (d->state() != int(DownloadState::downloading))
             continue;
         if (const auto path = getDownloadPath(d->path(), d->ids(), d->id()))
-            QFile::remove(*path + QLatin1String(tempSuffix));
+            removeStaleTemps(*path);
         db->write([&] { return db->setDownloadState(d, int(DownloadState::willDownload)); });
         qCInfo(lcDownload) << "resuming interrupted download" << d->id();
     }
@@ -267,7 +300,7 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         setState(d, DownloadState::failed);
         co_return;
     }
-    const QString temp = *path + QLatin1String(tempSuffix);
+    const QString temp = tempPathOf(*path);
     // Named arguments: GCC 12 destroys temporaries in a co_await expression twice.
     const QUrl address(d->path());
     FileDownloader::Progress onProgress = [self](qint64 received, qint64 total) {

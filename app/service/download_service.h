@@ -45,6 +45,11 @@ public:
                                            const QString &songId = {}) const;
     QString downloadsDir() const { return m_options.downloadsDir; }
     static constexpr const char *tempSuffix = "temp";
+    // Where a transfer is written before it replaces the song's file: named for this process,
+    // so two running programs never write into one file.
+    static QString tempPathOf(const QString &path);
+    // Removes the transfers of the song's file left by programs that ended mid-way.
+    static void removeStaleTemps(const QString &path);
 
     QCoro::Task<> addDownload(QString songId);
     // False when the song's file could not be deleted: its record is kept, so the file is

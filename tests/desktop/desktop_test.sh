@@ -2,7 +2,8 @@
 # The program as a window of the desktop: resized from its edges and corners with the pointer
 # (through the window manager), never below its minimum; size, place and the maximised state
 # kept for the next start, and a place no screen shows dropped for the centre; a second start
-# without a link brings the minimised window back; without a session bus it still starts; and
+# without a link brings the minimised window back; without a session bus it still starts; SIGTERM
+# shuts it down as closing the window does; and
 # it reaches the service through the desktop's proxy.
 set -uo pipefail
 build="$1"
@@ -91,6 +92,17 @@ wait_until 10 size_near 1000 700 0
 read -r w h x y <<<"$(geometry_of "$win")"
 [ "$w" -eq 1000 ] && [ "$h" -eq 700 ] || fail "the kept size became ${w}x$h"
 near "$x" $(((1920 - 1000) / 2)) 30 && near "$y" $(((1080 - 700) / 2)) 30 || fail "not centred: $x,$y"
+close_window
+
+# --- SIGTERM ends the program as closing the window does: status 0, a move made just before kept.
+start_shown term
+wmctrl -i -r "$win" -e 0,120,90,-1,-1
+wait_until 10 placed_at 120 90 || fail "the window did not move to 120,90"
+kill -TERM "$pid"
+wait_exit "$pid" 30 || fail "the program did not end on SIGTERM"
+[ "$status" -eq 0 ] || fail "SIGTERM ended the program with $status"
+start_shown term-again
+wait_until 10 placed_at 120 90 || fail "after SIGTERM the next start is at $(geometry_of "$win"), not 120,90"
 close_window
 
 # --- A second start without a link brings the running window forward.

@@ -277,14 +277,21 @@ private Q_SLOTS:
         QVERIFY(db->write([&] { return db->setDownloadState(d, int(DownloadState::downloading)); }));
         const QString path = *downloadPath(d->path(), d->ids());
         QFile::remove(path);
-        QFile partial(path + QStringLiteral("temp"));
-        QVERIFY(partial.open(QIODevice::WriteOnly));
-        partial.write("half");
-        partial.close();
+        // Left by an earlier version (one shared name) and by a program killed mid-transfer.
+        for (const QString &name : {path + QStringLiteral("temp"), path + QStringLiteral(".999999999temp")}) {
+            QFile partial(name);
+            QVERIFY(partial.open(QIODevice::WriteOnly));
+            partial.write("half");
+        }
+        // A transfer of a program still running (process 1 always is) is left to it.
+        QFile running(path + QStringLiteral(".1temp"));
+        QVERIFY(running.open(QIODevice::WriteOnly));
+        running.close();
         startService();
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1008"), 10000);
         QVERIFY(QFileInfo(path).size() > 4);
-        QVERIFY(leftovers().isEmpty());
+        QCOMPARE(leftovers(), QStringList{QFileInfo(running).fileName()});
+        running.remove();
     }
 
     // The program ending mid-transfer is no failure: the song is back in line, the one behind
