@@ -14,7 +14,7 @@ seconds="${2:-300}"
 shift $(( $# > 2 ? 2 : $# ))
 fuzzers=("$@")
 if [ "${#fuzzers[@]}" -eq 0 ]; then
-  fuzzers=(fuzz_records fuzz_envelope fuzz_lrc fuzz_ime fuzz_home_modules fuzz_login_frame)
+  fuzzers=(fuzz_records fuzz_envelope fuzz_lrc fuzz_ime fuzz_home_modules fuzz_login_frame fuzz_app_link)
 fi
 
 # JSON inputs mutate better with the syntax and the keys the decoders look for.

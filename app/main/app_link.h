@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/pages.h"
+#include "main/page_table.h"
 
 #include <QString>
 #include <QVariantMap>
