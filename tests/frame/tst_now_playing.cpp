@@ -123,6 +123,35 @@ private Q_SLOTS:
         screenshot(QStringLiteral("now_playing"));
     }
 
+    void aLongLyricLineIsShownWhole()
+    {
+        openPage();
+        // Paused, so no position report or next song replaces the lines under test.
+        if (play()->isPlaying())
+            play()->playOrPause();
+        LrcService *lrc = services().lrc();
+        QTRY_VERIFY_WITH_TIMEOUT(lrc->lines().size() > 4, 10000);
+        // All of the song's words in one line: far longer than the lyrics box is high.
+        QStringList words;
+        for (const LrcLineBo &line : lrc->lines())
+            words << line.text.trimmed();
+        const QString first = lrc->lines().first().text.trimmed();
+        SongDetailBo song = play()->currentSong();
+        song.lrc = QStringLiteral("[00:00.00]%1\n[00:01.00]%2\n[00:02.00]%1\n").arg(first, words.join(u' '));
+        lrc->fillLrc(song);
+        QTRY_COMPARE(lrc->lines().size(), 3);
+        QTRY_VERIFY(inPage(QStringLiteral("lrcLine_1")));
+        QQuickItem *view = inPage(QStringLiteral("lrcView"));
+        QQuickItem *line = inPage(QStringLiteral("lrcLine_1"));
+        QTRY_VERIFY(line->property("lineCount").toInt() > 1);
+        QVERIFY(!line->property("truncated").toBool());
+        QVERIFY(line->height() <= view->height());
+        QCOMPARE(inPage(QStringLiteral("lrcLine_0"))->property("lineCount").toInt(), 1);
+        screenshot(QStringLiteral("now_playing_long_lyric"));
+        lrc->fillLrc(play()->currentSong());
+        QTRY_VERIFY(lrc->lines().size() > 4);
+    }
+
     void lyricsScrollDecisions_data()
     {
         QTest::addColumn<int>("current");
