@@ -287,6 +287,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("shareQrCode")), 10000);
         const QString link = services().shareDialog()->controller()->link();
         QCOMPARE(link, fixture().standin().api("/pcsong/sharing", {{"songid", song}}).json.value("link").toString());
+        // Notices show over dialogs: one left from an earlier step would cover the code.
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("toast")), 10000);
         screenshot(QStringLiteral("share"));
         // The code on screen reads back as the link, nothing added.
         QQuickItem *code = item(QStringLiteral("shareQrCode"));

@@ -278,9 +278,11 @@ private Q_SLOTS:
             import Varuno
             Item { width: 800; height: 600; ToastHost { anchors.fill: parent } })"));
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // The notices live in the window's overlay layer, not under the item that made them.
+        QQuickItem *top = view->contentItem();
         auto toasts = [&] {
             int n = 0;
-            for (auto *item : itemsNamed(view->rootObject(), QStringLiteral("toast")))
+            for (auto *item : itemsNamed(top, QStringLiteral("toast")))
                 n += item->isVisible() ? 1 : 0;
             return n;
         };
@@ -294,7 +296,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         programServices().toasts()->show(longText);
         QTRY_COMPARE(toasts(), 2);
-        for (auto *item : itemsNamed(view->rootObject(), QStringLiteral("toast")))
+        for (auto *item : itemsNamed(top, QStringLiteral("toast")))
             QVERIFY(item->height() <= 200);
         // Both stay until each one's own time is up.
         QTRY_VERIFY_WITH_TIMEOUT(toasts() < 2, 5000);
@@ -302,7 +304,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toasts(), 0, 5000);
         QVERIFY(clock.elapsed() >= 2600);
         // The host takes no mouse input.
-        QVERIFY(!view->rootObject()->childItems().first()->isEnabled());
+        const QList<QQuickItem *> layers = itemsNamed(top, QStringLiteral("toastLayer"));
+        QCOMPARE(layers.size(), 1);
+        QVERIFY(!layers.first()->isEnabled());
     }
 
     void tesmarImageWithoutAddressIsTheTintedBox()
