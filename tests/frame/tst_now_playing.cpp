@@ -24,6 +24,14 @@
 
 using namespace frametest;
 
+namespace {
+// Opens the album name dialog; its answer lands in the slot once it closes.
+QCoro::Task<> askForAlbumName(std::shared_ptr<std::optional<std::optional<QString>>> out)
+{
+    *out = co_await services().albumDialogs()->createAlbum();
+}
+}
+
 // The now-playing page, its lyrics and the share dialog in the program's window against the
 // stand-in service.
 class TestNowPlaying : public QObject
@@ -304,6 +312,63 @@ private Q_SLOTS:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
         QTRY_VERIFY(!services().shareDialog()->shown());
         QTRY_VERIFY(!was);
+    }
+
+    // The back action (Escape) closes each of the program's own dialogs; in the album name
+    // dialog a word still being composed is put away first.
+    void escapeClosesTheDialogs_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::newRow("share") << "share" << QByteArray();
+        QTest::newRow("sign-in") << "sign-in" << QByteArray();
+        QTest::newRow("album name") << "album name" << QByteArray();
+        QTest::newRow("album name, a word under way") << "album name" << QByteArray("ba");
+    }
+    void escapeClosesTheDialogs()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QByteArray, typed);
+        openPage();
+        std::function<bool()> shown;
+        QString host;
+        auto named = std::make_shared<std::optional<std::optional<QString>>>();
+        if (dialog == QLatin1String("share")) {
+            services().shareDialog()->open(play()->currentSongId());
+            shown = [] { return services().shareDialog()->shown(); };
+            host = QStringLiteral("shareDialogHost");
+        } else if (dialog == QLatin1String("sign-in")) {
+            services().loginDialog()->show();
+            shown = [] { return services().loginDialog()->shown(); };
+            host = QStringLiteral("loginDialogHost");
+        } else {
+            askForAlbumName(named);
+            shown = [] { return services().albumDialogs()->createShown(); };
+            host = QStringLiteral("createAlbumDialog");
+        }
+        QVERIFY(shown());
+        QTRY_VERIFY(item(host));
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *field = item(QStringLiteral("createAlbumField"));
+        if (field)
+            QTRY_VERIFY(field->hasActiveFocus());
+        if (!typed.isEmpty()) {
+            QObject *ime = field->parentItem()->property("ime").value<QObject *>();
+            QVERIFY(ime);
+            for (const char c : typed)
+                QTest::keyClick(m_view.get(), c);
+            QTRY_VERIFY(!ime->property("latinBuffer").toString().isEmpty());
+            QTest::keyClick(m_view.get(), Qt::Key_Escape);
+            QVERIFY(ime->property("latinBuffer").toString().isEmpty());
+            QVERIFY(shown());
+        }
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!shown());
+        QTRY_VERIFY(!item(host));
+        if (dialog == QLatin1String("album name")) {
+            QTRY_VERIFY(named->has_value());
+            QCOMPARE(**named, std::optional<QString>()); // dismissed: no name
+        }
     }
 
     void shareFailuresShowTheErrorView()
