@@ -259,6 +259,21 @@ private Q_SLOTS:
         QQuickItem *third = item(QStringLiteral("songItem_") + album->songs()->at(2).id);
         QVERIFY(findVisible(third, QStringLiteral("songMenuButton")));
         QVERIFY(!album->ownAlbum());
+        // Only the playing row is marked, by its colour; another is drawn plainly, even under
+        // the pointer.
+        QTest::mouseMove(m_view.get(), centreOf(third));
+        QTRY_VERIFY(findVisible(third, QStringLiteral("tileArea"))->property("containsMouse").toBool());
+        const struct
+        {
+            QQuickItem *row;
+            QColor text;
+        } rows[] = {{item(QStringLiteral("songItem_") + second), QColor(0x00, 0xA6, 0xA3)}, {third, QColor(Qt::black)}};
+        for (const auto &r : rows) {
+            QCOMPARE(findVisible(r.row, QStringLiteral("tileTitle"))->property("color").value<QColor>(), r.text);
+            QCOMPARE(findVisible(r.row, QStringLiteral("tileSubtitle"))->property("color").value<QColor>(), r.text);
+            QCOMPARE(r.row->property("color").value<QColor>().alpha(), 0);
+        }
+        screenshot(QStringLiteral("album_playing"));
 
         // The favourite flips at once...
         const int before = album->album().fnum.toInt();
