@@ -208,6 +208,29 @@ private Q_SLOTS:
         backHome();
     }
 
+    // Card and tile bands alike, with a "more" target or without one.
+    void everyModuleHeaderShowsItsChevron()
+    {
+        QQuickItem *list = item(QStringLiteral("homeModules"));
+        const QList<HomeModule> &modules = home()->modules()->items();
+        int withMore = 0, withoutMore = 0;
+        for (int i = 0; i < modules.size(); ++i) {
+            const HomeModuleType type = modules[i].type;
+            if (type != HomeModuleType::song && type != HomeModuleType::album && type != HomeModuleType::singer)
+                continue;
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+            QQuickItem *entry = nullptr;
+            QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i))
+                        && entry);
+            QQuickItem *header = nullptr;
+            QTRY_VERIFY((header = findVisible(entry, QStringLiteral("moduleHeader"))));
+            QVERIFY2(findVisible(header, QStringLiteral("moduleHeaderChevron")), qPrintable(QString::number(i)));
+            (header->property("hasMore").toBool() ? withMore : withoutMore) += 1;
+        }
+        QVERIFY(withMore > 0 && withoutMore > 0);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    }
+
     void aFailedHomeOffersARetry()
     {
         fault({{"path", "/home/homelist"}, {"status", 500}, {"times", 1}});
