@@ -40,6 +40,7 @@ class TestSignIn : public QObject
         return sessions.isEmpty() ? QString() : sessions.last().toObject().value("code").toString();
     }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
+    static QRectF sceneRect(QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); }
     // What the QR code on screen reads.
     QString shownCode()
     {
@@ -304,6 +305,63 @@ private Q_SLOTS:
         services().router()->pop();
         services().router()->pop();
         signOutQuietly();
+    }
+
+    // Side by side on the card: title, QR box, agreement, help links.
+    void theDialogKeepsItsSpacing_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("title, code") << "loginTitle"
+                                     << "loginQrBox" << 16.0;
+        QTest::newRow("code, agreement") << "loginQrBox"
+                                         << "loginAgreementBlock" << 16.0;
+        QTest::newRow("agreement, help") << "loginAgreementBlock"
+                                         << "loginScanHelp" << 10.0;
+        QTest::newRow("help, help") << "loginScanHelp"
+                                    << "loginInstallHelp" << 10.0;
+        QTest::newRow("help, last help") << "loginInstallHelp"
+                                         << "loginScanLossHelp" << 10.0;
+    }
+    void theDialogKeepsItsSpacing()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(double, gap);
+        openDialog();
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *first = item(left);
+        QQuickItem *second = item(right);
+        QVERIFY(first && second);
+        QCOMPARE(sceneRect(second).left() - sceneRect(first).right(), gap);
+    }
+
+    // The title in the large title style, and it and each help link with 50 above and below.
+    void theTitleAndHelpLinksHaveTheirMargins()
+    {
+        openDialog();
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *title = item(QStringLiteral("loginTitle"));
+        const QFont font = title->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), 22);
+        QCOMPARE(font.family(), QStringLiteral("MenkQagan"));
+        const QRectF card = sceneRect(item(QStringLiteral("loginDialog")));
+        QCOMPARE(sceneRect(title).top() - card.top(), 50.0);
+        QVERIFY(card.bottom() - sceneRect(title).bottom() >= 50.0);
+        for (const char *name : {"loginScanHelp", "loginInstallHelp", "loginScanLossHelp"}) {
+            QQuickItem *link = item(QLatin1String(name));
+            QVERIFY(link);
+            const QRectF caption = sceneRect(findVisible(link, QStringLiteral("loginHelpCaption")));
+            QCOMPARE(caption.top() - sceneRect(link).top(), 50.0);
+            QCOMPARE(sceneRect(link).bottom() - caption.bottom(), 50.0);
+        }
+        // However wide the fonts make the columns, the card holds them all.
+        QVERIFY(card.width() >= 580);
+        for (const char *name : {"loginTitle", "loginQrBox", "loginAgreement", "loginScanHelp", "loginScanLossHelp"})
+            QVERIFY2(card.contains(sceneRect(item(QLatin1String(name)))), name);
+        screenshot(QStringLiteral("sign_in_layout"));
+        services().loginDialog()->close();
     }
 
     void scanHelpOpensAboveTheDialog()
