@@ -217,6 +217,13 @@ private Q_SLOTS:
         const std::optional<QString> mine = QCoro::waitFor(albums->addAlbum(QStringLiteral("mine")));
         QVERIFY(mine && !mine->isEmpty());
         QVERIFY(QCoro::waitFor(albums->favorite(QStringLiteral("105"))));
+        // A download count long enough that standing upright and lying flat differ plainly.
+        QCOMPARE(fixture()
+                     .standin()
+                     .control("membership",
+                              {{"userid", "7"}, {"vip", 1}, {"membertime", "2026-12-31"}, {"songcount", "12000"}})
+                     .status,
+                 200);
         QCoro::waitFor(services().pages()->to(VarunoPage::tabMe));
         auto *me = qobject_cast<MeController *>(services().controllers()->find<MeController>());
         QVERIFY(me);
@@ -225,6 +232,19 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("meMemberTime")) && item(QStringLiteral("meSongCount")));
         QCOMPARE(item(QStringLiteral("meBuy"))->property("text").toString(), Strings::get(QStringLiteral("add_vip")));
         screenshot(QStringLiteral("me_member"));
+        // The download count stands upright in its column like the lines beside it, in blue,
+        // and leads to the purchases.
+        QQuickItem *count = item(QStringLiteral("meSongCountLink"));
+        QVERIFY(count);
+        QCOMPARE(count->property("text").toString(), QStringLiteral("12000"));
+        QVERIFY2(count->height() > 1.5 * count->width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(count->width()).arg(count->height())));
+        QCOMPARE(count->property("color").value<QColor>(), QColor(0x1E, 0x88, 0xE5));
+        click(m_view.get(), count);
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/vip/buy/list"));
+        services().router()->pop();
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/tab/me"));
+        QTRY_VERIFY(item(QStringLiteral("meUser")));
 
         // One created album and one favourite: each goes from its own group only.
         const auto rowOf = [me](int type, const QString &id) {
