@@ -392,7 +392,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(QStringLiteral("loginDialog")));
         QVERIFY(services().loginDialog()->shown());
         QTRY_VERIFY(item(QStringLiteral("scanHelpTitle")));
-        QCOMPARE(findAll(m_view->contentItem(), QStringLiteral("scanHelpPicture")).size(), 2);
+        const QList<QQuickItem *> pictures = findAll(m_view->contentItem(), QStringLiteral("scanHelpPicture"));
+        QCOMPARE(pictures.size(), 2);
+        // Each 200 wide and as tall as its picture at that width: the stand-in's are 400 x 600
+        // and 400 x 700, in that order.
+        const double heights[] = {300, 350};
+        for (int i = 0; i < 2; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                pictures[i]->findChild<QQuickItem *>(QStringLiteral("tesmarPicture"))->property("status").toInt(), 1,
+                10000); // Image.Ready
+            QCOMPARE(pictures[i]->width(), 200.0);
+            QTRY_COMPARE(pictures[i]->height(), heights[i]);
+        }
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
         screenshot(QStringLiteral("scan_help"));
         services().router()->pop();
         QTRY_VERIFY(item(QStringLiteral("loginDialog")));
