@@ -309,6 +309,35 @@ private Q_SLOTS:
         QVERIFY(!layers.first()->isEnabled());
     }
 
+    // The badge is 8 px; a press anywhere in the circle spreads a ripple that ends centred on
+    // the button at radius 25, then fades when the press ends.
+    void circleButtonBadgeAndRipple()
+    {
+        std::unique_ptr<QQuickView> view(viewOf(R"(
+            import QtQuick
+            import Varuno
+            Item { width: 200; height: 200
+                property int clicks: 0
+                CircleIconButton { objectName: "button"; x: 50; y: 50; icon: "a"; badge: "b"; onClicked: parent.clicks++ } })"));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *button = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("button"));
+        QVERIFY(button);
+        auto *badge = button->findChild<QQuickItem *>(QStringLiteral("circleBadge"));
+        auto *ripple = button->findChild<QQuickItem *>(QStringLiteral("circleRipple"));
+        QVERIFY(badge && ripple);
+        QCOMPARE(badge->property("font").value<QFont>().pixelSize(), 8);
+        QCOMPARE(ripple->opacity(), 0.0);
+        const QPoint offCentre(50 + 12, 50 + 30);
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, offCentre);
+        QVERIFY(ripple->opacity() > 0);
+        QTRY_COMPARE(ripple->width(), 50.0);
+        QCOMPARE(ripple->height(), 50.0);
+        QCOMPARE(ripple->mapToItem(button, QPointF(25, 25)), QPointF(22.5, 22.5));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, offCentre);
+        QTRY_COMPARE(ripple->opacity(), 0.0);
+        QCOMPARE(view->rootObject()->property("clicks").toInt(), 1);
+    }
+
     void tesmarImageWithoutAddressIsTheTintedBox()
     {
         std::unique_ptr<QQuickView> view(viewOf(R"(
