@@ -338,6 +338,27 @@ private Q_SLOTS:
         QCOMPARE(view->rootObject()->property("clicks").toInt(), 1);
     }
 
+    // The done part in the theme's primary colour, the rest on its faint track.
+    void progressBarDrawsInThePrimaryColour()
+    {
+        std::unique_ptr<QQuickView> view(viewOf(R"(
+            import QtQuick
+            import Varuno
+            Rectangle { width: 300; height: 100; color: "white"
+                ThemedProgressBar { objectName: "bar"; x: 50; y: 40; width: 200; value: 0.5 } })"));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *bar = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("bar"));
+        QVERIFY(bar);
+        const QImage shot = view->grabWindow();
+        const auto at = [&](qreal fraction) {
+            return QColor(shot.pixel(bar->mapToScene(QPointF(bar->width() * fraction, bar->height() / 2)).toPoint()));
+        };
+        QCOMPARE(at(0.25), QColor(0x00, 0xA6, 0xA3));
+        const QColor track = at(0.75);
+        QVERIFY2(track != QColor(Qt::white) && track.green() > track.red() && track.blue() > track.red(),
+                 qPrintable(track.name()));
+    }
+
     void tesmarImageWithoutAddressIsTheTintedBox()
     {
         std::unique_ptr<QQuickView> view(viewOf(R"(
