@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Varuno
 
-// A round 45 x 45 icon button with an optional badge, a busy state and a vertical tooltip.
+// A round 45 x 45 icon button with an optional badge, a busy state, a ripple on press and a
+// vertical tooltip.
 Item {
     id: button
     property string icon
@@ -11,6 +12,7 @@ Item {
     property string tooltip
     property int iconSize: 20
     property color iconColor: Theme.text
+    readonly property real rippleRadius: 25
     signal clicked()
 
     width: 45
@@ -22,7 +24,49 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, area.pressed ? 0.10 : (area.containsMouse ? 0.06 : 0.03))
+        color: Qt.rgba(0, 0, 0, area.containsMouse ? 0.06 : 0.03)
+    }
+    // Grows from where the press landed and drifts to the middle as it does, so that at its
+    // full radius it stands centred on the button; fades once the press ends.
+    Rectangle {
+        id: ripple
+        objectName: "circleRipple"
+        property real progress: 0
+        property point origin: Qt.point(button.width / 2, button.height / 2)
+        readonly property real reach: button.rippleRadius * progress
+        readonly property point centre: Qt.point(origin.x + (button.width / 2 - origin.x) * progress,
+                                                 origin.y + (button.height / 2 - origin.y) * progress)
+        x: centre.x - reach
+        y: centre.y - reach
+        width: reach * 2
+        height: reach * 2
+        radius: reach
+        color: Qt.rgba(0, 0, 0, 0.12)
+        opacity: 0
+        NumberAnimation {
+            id: spread
+            target: ripple
+            property: "progress"
+            from: 0
+            to: 1
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+        SequentialAnimation {
+            id: fade
+            NumberAnimation { target: ripple; property: "progress"; to: 1; duration: 80 }
+            NumberAnimation { target: ripple; property: "opacity"; to: 0; duration: 200 }
+        }
+        function start(x, y) {
+            fade.stop()
+            origin = Qt.point(x, y)
+            opacity = 1
+            spread.restart()
+        }
+        function end() {
+            spread.stop()
+            fade.restart()
+        }
     }
     Text {
         visible: !button.busy
@@ -34,6 +78,7 @@ Item {
         color: button.iconColor
     }
     Text {
+        objectName: "circleBadge"
         visible: !button.busy && button.badge.length > 0
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -42,7 +87,7 @@ Item {
         text: button.badge
         font.family: Icons.family
         Accessible.ignored: true
-        font.pixelSize: 10
+        font.pixelSize: 8
         color: button.iconColor
     }
     BusyIndicator {
@@ -61,6 +106,9 @@ Item {
         // must not sit under it.
         property bool tipDone: false
         onContainsMouseChanged: tipDone = false
+        onPressed: mouse => ripple.start(mouse.x, mouse.y)
+        onReleased: ripple.end()
+        onCanceled: ripple.end()
         onClicked: {
             tipDone = true
             button.clicked()

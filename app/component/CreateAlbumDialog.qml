@@ -4,11 +4,15 @@ import Varuno
 
 // Asks for a new personal album's name: a 300 x 400 card with the caption, a vertical
 // Mongolian field and "create". Enter does what "create" does; a blank name does nothing;
-// a click beside the card dismisses it.
+// a click beside the card or Escape dismisses it.
 Item {
     id: host
     objectName: "createAlbumDialog"
     visible: AlbumDialogs.createShown
+
+    // Reaches here from the field only when the input method has no word under way: the
+    // first Escape puts the composition away, the next closes the dialog.
+    Keys.onEscapePressed: AlbumDialogs.dismissCreate()
     onVisibleChanged: {
         if (visible) {
             field.text = ""

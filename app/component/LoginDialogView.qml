@@ -34,29 +34,33 @@ Item {
     Rectangle {
         objectName: "loginDialog"
         anchors.centerIn: parent
-        width: 580
+        // 580 wide where the content fits; the title's and help links' columns are as wide as
+        // the fonts make them, and the card grows to hold them rather than cut them off.
+        width: Math.max(580, content.width + 2 * 20)
         height: 350
         radius: 8
         color: Theme.surface
         MouseArea { anchors.fill: parent }
 
         Row {
+            id: content
             anchors.centerIn: parent
             height: parent.height
-            spacing: 12
             Item {
                 width: title.width
                 height: parent.height
                 MongolText {
                     id: title
-                    y: 25
+                    objectName: "loginTitle"
+                    y: 50
                     text: Strings.text("login_with_qr_code")
-                    height: Math.min(naturalHeight, parent.height - 50)
+                    height: Math.min(naturalHeight, parent.height - 100)
                     font.family: Theme.titleFontFamily
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.titleFontSize
                     color: Theme.text
                 }
             }
+            Item { width: 16; height: 1 }
             Rectangle {
                 objectName: "loginQrBox"
                 anchors.verticalCenter: parent.verticalCenter
@@ -114,7 +118,9 @@ Item {
                     }
                 }
             }
+            Item { width: 16; height: 1 }
             Column {
+                objectName: "loginAgreementBlock"
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 CheckBox {
@@ -144,6 +150,7 @@ Item {
                     onLinkActivated: action => LoginDialog.openUrl(action)
                 }
             }
+            Item { width: 10; height: 1 }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
@@ -171,11 +178,12 @@ Item {
         property alias text: caption.text
         signal clicked()
         width: caption.width
-        height: caption.height + 80
+        height: caption.height + 100
         MongolText {
             id: caption
-            y: 40
-            height: Math.min(naturalHeight, 270)
+            objectName: "loginHelpCaption"
+            y: 50
+            height: Math.min(naturalHeight, 350 - 100)
             color: "#1E88E5"
         }
         MouseArea {

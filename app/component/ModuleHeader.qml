@@ -1,8 +1,8 @@
 import QtQuick
 import Varuno
 
-// The start of a home band: its title in vertical script and a small chevron; a click leads
-// to the band's "more" target when it has one.
+// The start of a home band: its title in vertical script and a small chevron, on every
+// band; a click leads to the band's "more" target when it has one.
 Item {
     id: header
     objectName: "moduleHeader"
@@ -28,13 +28,13 @@ Item {
             color: Theme.text
         }
         Text {
+            objectName: "moduleHeaderChevron"
             anchors.horizontalCenter: parent.horizontalCenter
             text: Icons.lnr("E8DB")
             font.family: Icons.family
             Accessible.ignored: true
             font.pixelSize: 10
             color: Theme.hint
-            visible: header.hasMore
         }
     }
     MouseArea {

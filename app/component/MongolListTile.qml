@@ -12,6 +12,9 @@ Rectangle {
     property Component trailing
     property bool selected: false
     property int titleMaxLength: 240
+    property color subtitleColor: Theme.hint
+    // Whether the background marks the selected entry and the one under the pointer.
+    property bool tinted: true
     signal clicked()
 
     implicitWidth: Math.max(column.implicitWidth, 40) + 8
@@ -21,10 +24,12 @@ Rectangle {
     Accessible.selected: selected
     Accessible.onPressAction: tile.clicked()
     implicitHeight: column.implicitHeight + 16
-    color: selected ? Qt.rgba(0, 0.65, 0.64, 0.12) : (area.containsMouse ? Qt.rgba(0, 0, 0, 0.04) : "transparent")
+    color: !tinted ? "transparent"
+           : selected ? Qt.rgba(0, 0.65, 0.64, 0.12) : (area.containsMouse ? Qt.rgba(0, 0, 0, 0.04) : "transparent")
 
     MouseArea {
         id: area
+        objectName: "tileArea"
         anchors.fill: parent
         hoverEnabled: true
         onClicked: tile.clicked()
@@ -47,6 +52,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 2
             MongolText {
+                objectName: "tileTitle"
                 Accessible.ignored: true
                 text: tile.title
                 maxLines: 1
@@ -54,12 +60,13 @@ Rectangle {
                 color: tile.selected ? Theme.primary : Theme.text
             }
             MongolText {
+                objectName: "tileSubtitle"
                 Accessible.ignored: true
                 visible: tile.subtitle.length > 0
                 text: tile.subtitle
                 maxLines: 1
                 height: Math.min(naturalHeight, tile.titleMaxLength)
-                color: tile.selected ? Theme.primary : Theme.hint
+                color: tile.selected ? Theme.primary : tile.subtitleColor
                 font.pixelSize: 12
             }
         }

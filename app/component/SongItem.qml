@@ -3,7 +3,8 @@ import Varuno
 
 // One song of a catalogue list: cover, name and singer standing upright; the current song
 // is in the primary colour and has no menu; the menu plays the song now or next, and
-// deletes it where the list allows.
+// deletes it where the list allows. The colour alone marks the current song: every other
+// row is drawn plainly, name and singer alike.
 MongolListTile {
     id: row
     required property var record
@@ -20,6 +21,8 @@ MongolListTile {
     title: record.name
     subtitle: showSinger ? record.sn : ""
     selected: playing
+    tinted: false
+    subtitleColor: Theme.text
     titleMaxLength: 220
     leading: showImage ? cover : null
     trailing: playing ? null : menuButton

@@ -7,6 +7,9 @@ Rectangle {
     id: box
     property string source
     property real cornerRadius: 0
+    // Height over width of the picture, 0 until it has arrived: lets an owner size the box
+    // after the picture.
+    readonly property real pictureAspect: picture.aspect
     radius: cornerRadius
     color: Qt.rgba(0, 0, 0, 0.1)
     clip: true
@@ -17,6 +20,14 @@ Rectangle {
     Image {
         id: picture
         objectName: "tesmarPicture"
+        // Taken once per address: the decoded size follows the box, so a box sized after
+        // the picture would otherwise decode again and again.
+        property real aspect: 0
+        onSourceChanged: aspect = 0
+        onStatusChanged: {
+            if (status === Image.Ready && aspect === 0 && implicitWidth > 0)
+                aspect = implicitHeight / implicitWidth
+        }
         anchors.fill: parent
         visible: box.webAddress
         source: box.webAddress ? box.source : ""

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Varuno
 
 // The installer download: a 450 x 300 card over a dimmed window that outside clicks do not
@@ -31,7 +30,7 @@ Item {
                 font.pixelSize: 20
                 color: Theme.text
             }
-            ProgressBar {
+            ThemedProgressBar {
                 objectName: "updateProgress"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 380

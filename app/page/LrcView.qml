@@ -26,8 +26,8 @@ Item {
             objectName: "lrcLine_" + index
             // A carriage return left by Windows line ends is not part of the words.
             text: modelData.text.replace(/\r$/, "")
+            // A line longer than the view is high goes on in further columns, never cut.
             height: Math.min(naturalHeight, list.height)
-            maxLines: 1
             font.pixelSize: 16
             color: index === view.current ? Theme.primary : Theme.text
         }

@@ -142,12 +142,12 @@ ListPage {
                             maxLines: 1
                             color: Theme.text
                         }
-                        Text {
+                        MongolText {
                             objectName: "meSongCountLink"
-                            anchors.horizontalCenter: parent.horizontalCenter
                             text: page.controller ? page.controller.songCount : ""
+                            height: Math.min(naturalHeight, lines.lineHeight / 2)
+                            maxLines: 1
                             color: "#1E88E5"
-                            font.pixelSize: 14
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor

@@ -29,23 +29,24 @@ Item {
                 font.pixelSize: Theme.titleFontSize
                 color: Theme.text
             }
-            TesmarImage {
-                objectName: "scanHelpPicture"
-                width: 200
-                height: Math.min(scroller.height, 350)
-                cornerRadius: 8
+            HelpPicture {
                 source: AppConfig.contentBaseUrl + "/2/2022091502.jpg"
             }
-            TesmarImage {
-                objectName: "scanHelpPicture"
-                width: 200
-                height: Math.min(scroller.height, 350)
-                cornerRadius: 8
+            HelpPicture {
                 source: AppConfig.contentBaseUrl + "/2/2022091501.jpg"
             }
         }
     }
     MouseWheelHorizontalDispatcher {
         target: scroller
+    }
+
+    // 200 wide, as tall as the picture makes it at that width (no taller than the page).
+    // Until it has arrived the tinted box stands square.
+    component HelpPicture: TesmarImage {
+        objectName: "scanHelpPicture"
+        width: 200
+        height: Math.min(scroller.height, pictureAspect > 0 ? Math.round(width * pictureAspect) : width)
+        cornerRadius: 8
     }
 }

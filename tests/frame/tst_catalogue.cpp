@@ -210,6 +210,29 @@ private Q_SLOTS:
         backHome();
     }
 
+    // Card and tile bands alike, with a "more" target or without one.
+    void everyModuleHeaderShowsItsChevron()
+    {
+        QQuickItem *list = item(QStringLiteral("homeModules"));
+        const QList<HomeModule> &modules = home()->modules()->items();
+        int withMore = 0, withoutMore = 0;
+        for (int i = 0; i < modules.size(); ++i) {
+            const HomeModuleType type = modules[i].type;
+            if (type != HomeModuleType::song && type != HomeModuleType::album && type != HomeModuleType::singer)
+                continue;
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+            QQuickItem *entry = nullptr;
+            QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i))
+                        && entry);
+            QQuickItem *header = nullptr;
+            QTRY_VERIFY((header = findVisible(entry, QStringLiteral("moduleHeader"))));
+            QVERIFY2(findVisible(header, QStringLiteral("moduleHeaderChevron")), qPrintable(QString::number(i)));
+            (header->property("hasMore").toBool() ? withMore : withoutMore) += 1;
+        }
+        QVERIFY(withMore > 0 && withoutMore > 0);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    }
+
     void aFailedHomeOffersARetry()
     {
         fault({{"path", "/home/homelist"}, {"status", 500}, {"times", 1}});
@@ -261,6 +284,21 @@ private Q_SLOTS:
         QQuickItem *third = item(QStringLiteral("songItem_") + album->songs()->at(2).id);
         QVERIFY(findVisible(third, QStringLiteral("songMenuButton")));
         QVERIFY(!album->ownAlbum());
+        // Only the playing row is marked, by its colour; another is drawn plainly, even under
+        // the pointer.
+        QTest::mouseMove(m_view.get(), centreOf(third));
+        QTRY_VERIFY(findVisible(third, QStringLiteral("tileArea"))->property("containsMouse").toBool());
+        const struct
+        {
+            QQuickItem *row;
+            QColor text;
+        } rows[] = {{item(QStringLiteral("songItem_") + second), QColor(0x00, 0xA6, 0xA3)}, {third, QColor(Qt::black)}};
+        for (const auto &r : rows) {
+            QCOMPARE(findVisible(r.row, QStringLiteral("tileTitle"))->property("color").value<QColor>(), r.text);
+            QCOMPARE(findVisible(r.row, QStringLiteral("tileSubtitle"))->property("color").value<QColor>(), r.text);
+            QCOMPARE(r.row->property("color").value<QColor>().alpha(), 0);
+        }
+        screenshot(QStringLiteral("album_playing"));
 
         // The favourite flips at once...
         const int before = album->album().fnum.toInt();

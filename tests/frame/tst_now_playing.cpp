@@ -24,6 +24,14 @@
 
 using namespace frametest;
 
+namespace {
+// Opens the album name dialog; its answer lands in the slot once it closes.
+QCoro::Task<> askForAlbumName(std::shared_ptr<std::optional<std::optional<QString>>> out)
+{
+    *out = co_await services().albumDialogs()->createAlbum();
+}
+}
+
 // The now-playing page, its lyrics and the share dialog in the program's window against the
 // stand-in service.
 class TestNowPlaying : public QObject
@@ -121,6 +129,35 @@ private Q_SLOTS:
         QCOMPARE(line->property("color").value<QColor>(), QColor(0x00, 0xA6, 0xA3));
         QCOMPARE(inPage(QStringLiteral("lrcLine_2"))->property("color").value<QColor>(), QColor(Qt::black));
         screenshot(QStringLiteral("now_playing"));
+    }
+
+    void aLongLyricLineIsShownWhole()
+    {
+        openPage();
+        // Paused, so no position report or next song replaces the lines under test.
+        if (play()->isPlaying())
+            play()->playOrPause();
+        LrcService *lrc = services().lrc();
+        QTRY_VERIFY_WITH_TIMEOUT(lrc->lines().size() > 4, 10000);
+        // All of the song's words in one line: far longer than the lyrics box is high.
+        QStringList words;
+        for (const LrcLineBo &line : lrc->lines())
+            words << line.text.trimmed();
+        const QString first = lrc->lines().first().text.trimmed();
+        SongDetailBo song = play()->currentSong();
+        song.lrc = QStringLiteral("[00:00.00]%1\n[00:01.00]%2\n[00:02.00]%1\n").arg(first, words.join(u' '));
+        lrc->fillLrc(song);
+        QTRY_COMPARE(lrc->lines().size(), 3);
+        QTRY_VERIFY(inPage(QStringLiteral("lrcLine_1")));
+        QQuickItem *view = inPage(QStringLiteral("lrcView"));
+        QQuickItem *line = inPage(QStringLiteral("lrcLine_1"));
+        QTRY_VERIFY(line->property("lineCount").toInt() > 1);
+        QVERIFY(!line->property("truncated").toBool());
+        QVERIFY(line->height() <= view->height());
+        QCOMPARE(inPage(QStringLiteral("lrcLine_0"))->property("lineCount").toInt(), 1);
+        screenshot(QStringLiteral("now_playing_long_lyric"));
+        lrc->fillLrc(play()->currentSong());
+        QTRY_VERIFY(lrc->lines().size() > 4);
     }
 
     void lyricsScrollDecisions_data()
@@ -258,6 +295,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("shareQrCode")), 10000);
         const QString link = services().shareDialog()->controller()->link();
         QCOMPARE(link, fixture().standin().api("/pcsong/sharing", {{"songid", song}}).json.value("link").toString());
+        // Notices show over dialogs: one left from an earlier step would cover the code.
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("toast")), 10000);
         screenshot(QStringLiteral("share"));
         // The code on screen reads back as the link, nothing added.
         QQuickItem *code = item(QStringLiteral("shareQrCode"));
@@ -273,6 +312,63 @@ private Q_SLOTS:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
         QTRY_VERIFY(!services().shareDialog()->shown());
         QTRY_VERIFY(!was);
+    }
+
+    // The back action (Escape) closes each of the program's own dialogs; in the album name
+    // dialog a word still being composed is put away first.
+    void escapeClosesTheDialogs_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::newRow("share") << "share" << QByteArray();
+        QTest::newRow("sign-in") << "sign-in" << QByteArray();
+        QTest::newRow("album name") << "album name" << QByteArray();
+        QTest::newRow("album name, a word under way") << "album name" << QByteArray("ba");
+    }
+    void escapeClosesTheDialogs()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QByteArray, typed);
+        openPage();
+        std::function<bool()> shown;
+        QString host;
+        auto named = std::make_shared<std::optional<std::optional<QString>>>();
+        if (dialog == QLatin1String("share")) {
+            services().shareDialog()->open(play()->currentSongId());
+            shown = [] { return services().shareDialog()->shown(); };
+            host = QStringLiteral("shareDialogHost");
+        } else if (dialog == QLatin1String("sign-in")) {
+            services().loginDialog()->show();
+            shown = [] { return services().loginDialog()->shown(); };
+            host = QStringLiteral("loginDialogHost");
+        } else {
+            askForAlbumName(named);
+            shown = [] { return services().albumDialogs()->createShown(); };
+            host = QStringLiteral("createAlbumDialog");
+        }
+        QVERIFY(shown());
+        QTRY_VERIFY(item(host));
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *field = item(QStringLiteral("createAlbumField"));
+        if (field)
+            QTRY_VERIFY(field->hasActiveFocus());
+        if (!typed.isEmpty()) {
+            QObject *ime = field->parentItem()->property("ime").value<QObject *>();
+            QVERIFY(ime);
+            for (const char c : typed)
+                QTest::keyClick(m_view.get(), c);
+            QTRY_VERIFY(!ime->property("latinBuffer").toString().isEmpty());
+            QTest::keyClick(m_view.get(), Qt::Key_Escape);
+            QVERIFY(ime->property("latinBuffer").toString().isEmpty());
+            QVERIFY(shown());
+        }
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!shown());
+        QTRY_VERIFY(!item(host));
+        if (dialog == QLatin1String("album name")) {
+            QTRY_VERIFY(named->has_value());
+            QCOMPARE(**named, std::optional<QString>()); // dismissed: no name
+        }
     }
 
     void shareFailuresShowTheErrorView()

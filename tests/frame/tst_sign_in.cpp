@@ -40,6 +40,7 @@ class TestSignIn : public QObject
         return sessions.isEmpty() ? QString() : sessions.last().toObject().value("code").toString();
     }
     void screenshot(const QString &name) { frametest::screenshot(m_view.get(), name); }
+    static QRectF sceneRect(QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); }
     // What the QR code on screen reads.
     QString shownCode()
     {
@@ -225,6 +226,13 @@ private Q_SLOTS:
         const std::optional<QString> mine = QCoro::waitFor(albums->addAlbum(QStringLiteral("mine")));
         QVERIFY(mine && !mine->isEmpty());
         QVERIFY(QCoro::waitFor(albums->favorite(QStringLiteral("105"))));
+        // A download count long enough that standing upright and lying flat differ plainly.
+        QCOMPARE(fixture()
+                     .standin()
+                     .control("membership",
+                              {{"userid", "7"}, {"vip", 1}, {"membertime", "2026-12-31"}, {"songcount", "12000"}})
+                     .status,
+                 200);
         QCoro::waitFor(services().pages()->to(VarunoPage::tabMe));
         auto *me = qobject_cast<MeController *>(services().controllers()->find<MeController>());
         QVERIFY(me);
@@ -233,6 +241,19 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("meMemberTime")) && item(QStringLiteral("meSongCount")));
         QCOMPARE(item(QStringLiteral("meBuy"))->property("text").toString(), Strings::get(QStringLiteral("add_vip")));
         screenshot(QStringLiteral("me_member"));
+        // The download count stands upright in its column like the lines beside it, in blue,
+        // and leads to the purchases.
+        QQuickItem *count = item(QStringLiteral("meSongCountLink"));
+        QVERIFY(count);
+        QCOMPARE(count->property("text").toString(), QStringLiteral("12000"));
+        QVERIFY2(count->height() > 1.5 * count->width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(count->width()).arg(count->height())));
+        QCOMPARE(count->property("color").value<QColor>(), QColor(0x1E, 0x88, 0xE5));
+        click(m_view.get(), count);
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/vip/buy/list"));
+        services().router()->pop();
+        QTRY_COMPARE(services().router()->currentRoute(), QStringLiteral("/tab/me"));
+        QTRY_VERIFY(item(QStringLiteral("meUser")));
 
         // One created album and one favourite: each goes from its own group only.
         const auto rowOf = [me](int type, const QString &id) {
@@ -315,6 +336,63 @@ private Q_SLOTS:
         signOutQuietly();
     }
 
+    // Side by side on the card: title, QR box, agreement, help links.
+    void theDialogKeepsItsSpacing_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("title, code") << "loginTitle"
+                                     << "loginQrBox" << 16.0;
+        QTest::newRow("code, agreement") << "loginQrBox"
+                                         << "loginAgreementBlock" << 16.0;
+        QTest::newRow("agreement, help") << "loginAgreementBlock"
+                                         << "loginScanHelp" << 10.0;
+        QTest::newRow("help, help") << "loginScanHelp"
+                                    << "loginInstallHelp" << 10.0;
+        QTest::newRow("help, last help") << "loginInstallHelp"
+                                         << "loginScanLossHelp" << 10.0;
+    }
+    void theDialogKeepsItsSpacing()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(double, gap);
+        openDialog();
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *first = item(left);
+        QQuickItem *second = item(right);
+        QVERIFY(first && second);
+        QCOMPARE(sceneRect(second).left() - sceneRect(first).right(), gap);
+    }
+
+    // The title in the large title style, and it and each help link with 50 above and below.
+    void theTitleAndHelpLinksHaveTheirMargins()
+    {
+        openDialog();
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *title = item(QStringLiteral("loginTitle"));
+        const QFont font = title->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), 22);
+        QCOMPARE(font.family(), QStringLiteral("MenkQagan"));
+        const QRectF card = sceneRect(item(QStringLiteral("loginDialog")));
+        QCOMPARE(sceneRect(title).top() - card.top(), 50.0);
+        QVERIFY(card.bottom() - sceneRect(title).bottom() >= 50.0);
+        for (const char *name : {"loginScanHelp", "loginInstallHelp", "loginScanLossHelp"}) {
+            QQuickItem *link = item(QLatin1String(name));
+            QVERIFY(link);
+            const QRectF caption = sceneRect(findVisible(link, QStringLiteral("loginHelpCaption")));
+            QCOMPARE(caption.top() - sceneRect(link).top(), 50.0);
+            QCOMPARE(sceneRect(link).bottom() - caption.bottom(), 50.0);
+        }
+        // However wide the fonts make the columns, the card holds them all.
+        QVERIFY(card.width() >= 580);
+        for (const char *name : {"loginTitle", "loginQrBox", "loginAgreement", "loginScanHelp", "loginScanLossHelp"})
+            QVERIFY2(card.contains(sceneRect(item(QLatin1String(name)))), name);
+        screenshot(QStringLiteral("sign_in_layout"));
+        services().loginDialog()->close();
+    }
+
     void scanHelpOpensAboveTheDialog()
     {
         openDialog();
@@ -323,7 +401,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(QStringLiteral("loginDialog")));
         QVERIFY(services().loginDialog()->shown());
         QTRY_VERIFY(item(QStringLiteral("scanHelpTitle")));
-        QCOMPARE(findAll(m_view->contentItem(), QStringLiteral("scanHelpPicture")).size(), 2);
+        const QList<QQuickItem *> pictures = findAll(m_view->contentItem(), QStringLiteral("scanHelpPicture"));
+        QCOMPARE(pictures.size(), 2);
+        // Each 200 wide and as tall as its picture at that width: the stand-in's are 400 x 600
+        // and 400 x 700, in that order.
+        const double heights[] = {300, 350};
+        for (int i = 0; i < 2; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                pictures[i]->findChild<QQuickItem *>(QStringLiteral("tesmarPicture"))->property("status").toInt(), 1,
+                10000); // Image.Ready
+            QCOMPARE(pictures[i]->width(), 200.0);
+            QTRY_COMPARE(pictures[i]->height(), heights[i]);
+        }
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
         screenshot(QStringLiteral("scan_help"));
         services().router()->pop();
         QTRY_VERIFY(item(QStringLiteral("loginDialog")));

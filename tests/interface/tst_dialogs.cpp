@@ -5,12 +5,14 @@
 #include "support/dialog_answerer.h"
 #include "support/quick_waits.h"
 #include "util/get_util.h"
+#include "util/toast_util.h"
 
 #include <QCoroTask>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,17 @@ class TestDialogs : public QObject
         }
         return any;
     }
+    // By object name through the visual tree, where delegates are found as well.
+    static QQuickItem *visualChild(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = visualChild(child, name))
+                return found;
+        }
+        return nullptr;
+    }
     void click(QQuickItem *item)
     {
         const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -58,9 +71,9 @@ private Q_SLOTS:
         programServices().attach(m_view->engine());
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         QQmlComponent component(m_view->engine());
-        component.setData(
-            "import QtQuick\nimport Varuno\nItem { width: 880; height: 670; DialogHost { anchors.fill: parent } }",
-            QUrl());
+        component.setData("import QtQuick\nimport Varuno\nItem { width: 880; height: 670\n"
+                          "DialogHost { anchors.fill: parent }\nToastHost { anchors.fill: parent } }",
+                          QUrl());
         auto *root = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         m_view->setContent(QUrl(), nullptr, root);
@@ -171,6 +184,46 @@ private Q_SLOTS:
         programServices().dialogs()->back(QStringLiteral("value"));
         QTRY_VERIFY(out->done);
         QCOMPARE(out->result, QVariant(QStringLiteral("value")));
+    }
+
+    // The card and its scrim are drawn in the window's overlay layer; a notice raised
+    // meanwhile must still be seen.
+    void aNoticeShowsOverAnOpenDialog()
+    {
+        QString content;
+        for (int i = 0; i < 30; ++i)
+            content += QString(QChar(0xE2B3)) + QChar(0xE276) + QChar(0xE2A7) + QLatin1Char(' ');
+        DialogOptions o;
+        o.onCancel = programServices().dialogs()->close();
+        auto out = std::make_shared<Pending>();
+        run(content, o, out);
+        // Closed however the test ends, so the next one starts without it.
+        const auto closing = qScopeGuard([out] {
+            if (!out->done)
+                programServices().dialogs()->back();
+        });
+        QTRY_VERIFY(find(QStringLiteral("dialogCancel")) && find(QStringLiteral("dialogCancel"))->isVisible());
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        programServices().toasts()->show(QStringLiteral("notice"));
+        QQuickItem *toast = nullptr;
+        QTRY_VERIFY((toast = visualChild(m_view->contentItem(), QStringLiteral("toast"))));
+        QTRY_COMPARE(toast->opacity(), 1.0);
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        // A point inside the notice's box, beside its text, that lies on the dialog's card.
+        QObject *popup = m_view->contentItem()->findChild<QObject *>(
+            QStringLiteral("dialog_%1").arg(programServices().dialogs()->topDialog()));
+        QVERIFY(popup);
+        auto *card = popup->property("background").value<QQuickItem *>();
+        QVERIFY(card);
+        const QPoint point = toast->mapToScene(QPointF(4, toast->height() / 2)).toPoint();
+        QVERIFY(card->mapRectToScene(card->boundingRect()).contains(point));
+        // The notice's 70 % black over the white card; beneath the card it would not show at
+        // all, and over the scrim alone it would be darker still.
+        const int grey = qGray(m_view->grabWindow().pixel(point));
+        QVERIFY2(grey > 60 && grey < 100, qPrintable(QString::number(grey)));
+        programServices().dialogs()->back();
+        QTRY_VERIFY(out->done);
+        QTRY_VERIFY(!find(QStringLiteral("dialogContent")));
     }
 
     // The other tests' stand-in for the user: each answer closes the dialog as that answer

@@ -294,9 +294,11 @@ private Q_SLOTS:
             import Varuno
             Item { width: 800; height: 600; ToastHost { anchors.fill: parent } })"));
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // The notices live in the window's overlay layer, not under the item that made them.
+        QQuickItem *top = view->contentItem();
         auto toasts = [&] {
             int n = 0;
-            for (auto *item : itemsNamed(view->rootObject(), QStringLiteral("toast")))
+            for (auto *item : itemsNamed(top, QStringLiteral("toast")))
                 n += item->isVisible() ? 1 : 0;
             return n;
         };
@@ -310,7 +312,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         programServices().toasts()->show(longText);
         QTRY_COMPARE(toasts(), 2);
-        for (auto *item : itemsNamed(view->rootObject(), QStringLiteral("toast")))
+        for (auto *item : itemsNamed(top, QStringLiteral("toast")))
             QVERIFY(item->height() <= 200);
         // Both stay until each one's own time is up.
         QTRY_VERIFY_WITH_TIMEOUT(toasts() < 2, 5000);
@@ -318,7 +320,59 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toasts(), 0, 5000);
         QVERIFY(clock.elapsed() >= 2600);
         // The host takes no mouse input.
-        QVERIFY(!view->rootObject()->childItems().first()->isEnabled());
+        const QList<QQuickItem *> layers = itemsNamed(top, QStringLiteral("toastLayer"));
+        QCOMPARE(layers.size(), 1);
+        QVERIFY(!layers.first()->isEnabled());
+    }
+
+    // The badge is 8 px; a press anywhere in the circle spreads a ripple that ends centred on
+    // the button at radius 25, then fades when the press ends.
+    void circleButtonBadgeAndRipple()
+    {
+        std::unique_ptr<QQuickView> view(viewOf(R"(
+            import QtQuick
+            import Varuno
+            Item { width: 200; height: 200
+                property int clicks: 0
+                CircleIconButton { objectName: "button"; x: 50; y: 50; icon: "a"; badge: "b"; onClicked: parent.clicks++ } })"));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *button = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("button"));
+        QVERIFY(button);
+        auto *badge = button->findChild<QQuickItem *>(QStringLiteral("circleBadge"));
+        auto *ripple = button->findChild<QQuickItem *>(QStringLiteral("circleRipple"));
+        QVERIFY(badge && ripple);
+        QCOMPARE(badge->property("font").value<QFont>().pixelSize(), 8);
+        QCOMPARE(ripple->opacity(), 0.0);
+        const QPoint offCentre(50 + 12, 50 + 30);
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, offCentre);
+        QVERIFY(ripple->opacity() > 0);
+        QTRY_COMPARE(ripple->width(), 50.0);
+        QCOMPARE(ripple->height(), 50.0);
+        QCOMPARE(ripple->mapToItem(button, QPointF(25, 25)), QPointF(22.5, 22.5));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, offCentre);
+        QTRY_COMPARE(ripple->opacity(), 0.0);
+        QCOMPARE(view->rootObject()->property("clicks").toInt(), 1);
+    }
+
+    // The done part in the theme's primary colour, the rest on its faint track.
+    void progressBarDrawsInThePrimaryColour()
+    {
+        std::unique_ptr<QQuickView> view(viewOf(R"(
+            import QtQuick
+            import Varuno
+            Rectangle { width: 300; height: 100; color: "white"
+                ThemedProgressBar { objectName: "bar"; x: 50; y: 40; width: 200; value: 0.5 } })"));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *bar = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("bar"));
+        QVERIFY(bar);
+        const QImage shot = view->grabWindow();
+        const auto at = [&](qreal fraction) {
+            return QColor(shot.pixel(bar->mapToScene(QPointF(bar->width() * fraction, bar->height() / 2)).toPoint()));
+        };
+        QCOMPARE(at(0.25), QColor(0x00, 0xA6, 0xA3));
+        const QColor track = at(0.75);
+        QVERIFY2(track != QColor(Qt::white) && track.green() > track.red() && track.blue() > track.red(),
+                 qPrintable(track.name()));
     }
 
     void tesmarImageWithoutAddressIsTheTintedBox()

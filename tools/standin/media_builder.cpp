@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -23,7 +24,8 @@ QString partName(const QString &path)
 
 bool savePicture(const QImage &image, const QString &path, const char *format)
 {
-    if (QFileInfo::exists(path))
+    // A kept picture of another size comes from an older stand-in: made again.
+    if (QFileInfo::exists(path) && QImageReader(path).size() == image.size())
         return true;
     const QString part = partName(path);
     if (!image.save(part, format)) {
@@ -160,10 +162,11 @@ bool MediaBuilder::buildPictures(const Catalogue &catalogue, QString &error) con
     // The default artwork at the path of the service's static-content server.
     ok &= savePicture(CoverPainter::paint(5, {600, 600}, CoverPainter::Style::Album),
                       m_root.filePath(QStringLiteral("staticweb/img/mindex-bg.jpg")), "JPG");
-    // The sign-in help pictures, at the paths the client asks for.
+    // The sign-in help pictures, at the paths the client asks for; of two proportions, so
+    // a page that sizes them after the picture can be told from one with a fixed size.
     ok &= savePicture(CoverPainter::paint(21, {400, 700}, CoverPainter::Style::Banner),
                       m_root.filePath(QStringLiteral("2/2022091501.jpg")), "JPG");
-    ok &= savePicture(CoverPainter::paint(22, {400, 700}, CoverPainter::Style::Banner),
+    ok &= savePicture(CoverPainter::paint(22, {400, 600}, CoverPainter::Style::Banner),
                       m_root.filePath(QStringLiteral("2/2022091502.jpg")), "JPG");
     if (!ok)
         error = QStringLiteral("cannot write the pictures under %1").arg(m_root.path());
