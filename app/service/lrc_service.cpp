@@ -73,11 +73,15 @@ void LrcService::setCurrentLine(const LrcLineBo &line)
 void LrcService::onInit()
 {
     PlayService *play = m_play;
-    m_observers << connect(play, &PlayService::currentSongChanged, this,
-                           [this, play] { fillLrc(play->currentSong()); });
+    // The sung line is known at once, also when the lyrics open mid-song or while paused.
+    const auto follow = [this, play] { setCurrentLine(lineAt(m_lines, play->position() * 1000)); };
+    m_observers << connect(play, &PlayService::currentSongChanged, this, [this, play, follow] {
+        fillLrc(play->currentSong());
+        follow();
+    });
     fillLrc(play->currentSong());
-    m_observers << connect(play, &PlayService::positionChanged, this,
-                           [this, play] { setCurrentLine(lineAt(m_lines, play->position() * 1000)); });
+    follow();
+    m_observers << connect(play, &PlayService::positionChanged, this, follow);
 }
 
 void LrcService::onClose()

@@ -129,6 +129,10 @@ private Q_SLOTS:
         QCOMPARE(line->property("color").value<QColor>(), QColor(0x00, 0xA6, 0xA3));
         QCOMPARE(inPage(QStringLiteral("lrcLine_2"))->property("color").value<QColor>(), QColor(Qt::black));
         screenshot(QStringLiteral("now_playing"));
+        // Lyrics opened mid-song know the sung line at once, before the next position report.
+        LrcService opened(play());
+        QCOMPARE(opened.highlightedIndex(), lrc->highlightedIndex());
+        QVERIFY(opened.highlightedIndex() >= 3);
     }
 
     void aLongLyricLineIsShownWhole()
