@@ -22,6 +22,8 @@ public:
     // Whether cancelAll ended this transfer.
     static bool wasCancelled(const QNetworkReply *reply);
 
+    // Calls and transfers still waiting for their answer.
+    int inFlight() const { return m_inFlight; }
     // Held by every transfer on the manager while it waits, so cancelAll can see it end.
     class InFlight
     {

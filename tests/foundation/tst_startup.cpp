@@ -119,8 +119,9 @@ private Q_SLOTS:
         QTRY_COMPARE(router->depth(), before + 1);
         QCOMPARE(router->currentRoute(), QStringLiteral("/singer"));
         QCOMPARE(router->currentParams().value(QStringLiteral("id")).toString(), QStringLiteral("99"));
-        // Nothing to wait for: the point is that no further screen follows.
-        QTest::qWait(200);
+        // Whatever was queued has run: no further screen follows.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(router->depth(), before + 1);
     }
 };

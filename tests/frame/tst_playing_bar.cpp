@@ -8,6 +8,7 @@
 #include "service/lrc_service.h"
 #include "service/seek_bar_controller.h"
 
+#include <QSignalSpy>
 #include <QQmlEngine>
 
 #include <QScopeGuard>
@@ -126,6 +127,11 @@ private Q_SLOTS:
             last = play()->position();
         });
         const auto unwatch = qScopeGuard([watch] { disconnect(watch); });
+        // A seek would show in the player's next position reports: two of them are awaited.
+        const auto twoReports = [this] {
+            QSignalSpy reports(play(), &PlayService::positionChanged);
+            QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 2, 10000);
+        };
 
         const QPoint start = centreOf(handle);
         const int y = start.y();
@@ -135,8 +141,7 @@ private Q_SLOTS:
         for (int x = start.x() + 10; x < target; x += 20)
             QTest::mouseMove(m_view.get(), QPoint(x, y));
         QTest::mouseMove(m_view.get(), QPoint(target, y));
-        // Nothing to wait for: a seek made during the drag would show as a jump within this time.
-        QTest::qWait(1000);
+        twoReports();
         QVERIFY(frametest::services().seekBar()->isSeeking());
         const qint64 dragged = frametest::services().seekBar()->position();
         QVERIFY2(dragged > 60000, qPrintable(QString::number(dragged)));
@@ -149,8 +154,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!frametest::services().seekBar()->isSeeking());
         QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 20000);
         QVERIFY2(qAbs(jumps.first() - dragged) < 2000, qPrintable(QString::number(jumps.first())));
-        // Nothing to wait for: the point is that no second seek follows.
-        QTest::qWait(500);
+        // No second seek follows.
+        twoReports();
         QCOMPARE(jumps.size(), 1);
     }
 

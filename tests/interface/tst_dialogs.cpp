@@ -261,8 +261,9 @@ private Q_SLOTS:
             QTRY_VERIFY(out->done);
             QCOMPARE(out->result, result);
         } else {
-            // Nothing to wait for: the point is that the dialog stays open.
-            QTest::qWait(100);
+            // The answerer's turn (it answers on the next one) has passed: the dialog stays open.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QVERIFY(!out->done);
             programServices().dialogs()->back();
             QTRY_VERIFY(out->done);

@@ -196,8 +196,9 @@ private Q_SLOTS:
         const qreal before = page->property("contentY").toReal();
         // Page scroll animations are not awaited: only the list must not move.
         wheel(120);
-        // Nothing to wait for: the point is that the list does not start moving.
-        QTest::qWait(300);
+        // The wheel is handled as it comes: the list has not started to move.
+        QCoreApplication::processEvents();
+        QVERIFY(!list->property("moving").toBool());
         QCOMPARE(list->property("contentX").toReal(), 0.0);
         Q_UNUSED(before);
     }

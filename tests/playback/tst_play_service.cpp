@@ -1,4 +1,5 @@
 #include "api/album_provider.h"
+#include "api/api_network.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
 #include "support/memory_credential_store.h"
@@ -237,13 +238,10 @@ private Q_SLOTS:
         const qint64 mark = lastRequest();
         play->play(m_album[0]);
         QTRY_VERIFY_WITH_TIMEOUT(askedSince(mark, QStringLiteral("/pcsong/getPath")), 30000);
-        QElapsedTimer sinceAsked;
-        sinceAsked.start();
         play->play(m_album[1]);
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
-        // Nothing to wait for: a late answer is dropped without a trace. It is due the fault's
-        // delay after it was asked for; a second more lets it arrive and be handled.
-        QTest::qWait(qMax<qint64>(0, delayMs + 1000 - sinceAsked.elapsed()));
+        // The late answer has come and been handled once no call waits any more.
+        QTRY_COMPARE_WITH_TIMEOUT(m_services->network()->inFlight(), 0, delayMs + 30000);
         QCOMPARE(play->currentSongId(), m_album[1].id);
         QVERIFY(play->currentSong().path);
     }
