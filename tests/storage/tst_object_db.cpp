@@ -45,6 +45,20 @@ QJsonObject obj(const char *json)
 }
 }
 
+// What a later version of the program leaves: a schema number above this one's.
+bool markAsWrittenByANewerVersion(const QString &file)
+{
+    bool ok = false;
+    {
+        auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(file);
+        ok = raw.open() && QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return ok;
+}
+
 class TestObjectDb : public QObject
 {
     Q_OBJECT
@@ -148,14 +162,7 @@ private Q_SLOTS:
     void aNewerFileIsRefusedAndLeftAlone()
     {
         db->close();
-        {
-            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-            raw.setDatabaseName(m_file);
-            QVERIFY(raw.open());
-            QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
-            raw.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QVERIFY(markAsWrittenByANewerVersion(m_file));
         QFile f(m_file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
@@ -182,14 +189,7 @@ private Q_SLOTS:
         QVERIFY(!db->write([] { return false; }));
         QCOMPARE(refused.size(), 0);
         db->close();
-        {
-            auto raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-            raw.setDatabaseName(m_file);
-            QVERIFY(raw.open());
-            QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
-            raw.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QVERIFY(markAsWrittenByANewerVersion(m_file));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the database is not open"));
         QVERIFY(!db->write([&] { return db->addPlaying({PlayingDo("1", "1", "A", "s")}); }));
         QCOMPARE(refused.size(), 1);
