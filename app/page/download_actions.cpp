@@ -33,6 +33,8 @@ QStringList DownloadActions::menuKeys(DownloadState state, bool isCurrent, bool 
         keys << QStringLiteral("listen") << QStringLiteral("listen_next");
     if (state == DownloadState::didDownload)
         keys << (mac ? QStringLiteral("open_in_finder") : QStringLiteral("open_in_file_explorer"));
+    if (state == DownloadState::willDownload || state == DownloadState::downloading)
+        keys << QStringLiteral("cancel_download");
     if (state == DownloadState::failed)
         keys << QStringLiteral("download_again");
     if (state == DownloadState::didDownload || state == DownloadState::failed)
@@ -69,6 +71,8 @@ void DownloadActions::trigger(const QString &key, const QString &songId)
     } else if (key == QLatin1String("open_in_finder") || key == QLatin1String("open_in_file_explorer")) {
         if (const auto path = service()->getDownloadPath(row->path(), row->ids(), row->id()))
             openFolder(QFileInfo(*path).absolutePath());
+    } else if (key == QLatin1String("cancel_download")) {
+        service()->cancelDownload(songId);
     } else if (key == QLatin1String("download_again")) {
         service()->addDownload(songId);
     } else if (key == QLatin1String("delete")) {

@@ -247,6 +247,23 @@ QCoro::Task<bool> DownloadService::removeDownload(QString songId)
     co_return true;
 }
 
+bool DownloadService::cancelDownload(const QString &songId)
+{
+    const QList<DownloadRef> found = m_db->findDownloads(songId);
+    if (found.isEmpty())
+        return false;
+    const DownloadRef d = found.first();
+    if (d->state() != int(DownloadState::willDownload) && d->state() != int(DownloadState::downloading))
+        return false;
+    // The running transfer ends on its own turn, removing its partial file and its record.
+    if (songId == m_downloadingId && m_stop) {
+        m_stop->request();
+        return true;
+    }
+    m_refused.remove(songId);
+    return m_db->write([&] { return m_db->deleteDownload(songId); });
+}
+
 QCoro::Task<> DownloadService::performDownloadIfNeed()
 {
     if (m_running)
@@ -307,10 +324,13 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         if (self && total > 0)
             self->setProgress(double(received) / double(total));
     };
+    auto stop = std::make_shared<FileDownloader::Stop>();
+    m_stop = stop;
     const FileDownloader::Outcome outcome = co_await FileDownloader::download(
-        m_network, address, temp, std::move(onProgress), m_options.stallTimeoutMs);
+        m_network, address, temp, std::move(onProgress), m_options.stallTimeoutMs, stop);
     if (!self)
         co_return;
+    m_stop.reset();
 
     switch (outcome.kind) {
     case FileDownloader::Outcome::Cancelled:
@@ -319,6 +339,11 @@ QCoro::Task<> DownloadService::downloadOne(DownloadRef d)
         QFile::remove(temp);
         m_closed = true;
         setState(d, DownloadState::willDownload);
+        co_return;
+    case FileDownloader::Outcome::Stopped:
+        QFile::remove(temp);
+        db->write([&] { return db->deleteDownload(d->id()); });
+        qCInfo(lcDownload) << "download of" << d->id() << "called off";
         co_return;
     case FileDownloader::Outcome::ServerError:
         QFile::remove(temp);

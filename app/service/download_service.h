@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/download_state.h"
+#include "service/file_downloader.h"
 #include "db/object_db.h"
 #include "model/download_list_model.h"
 #include "bo/song_bo.h"
@@ -56,6 +57,9 @@ public:
     // neither lost track of nor left behind.
     QCoro::Task<bool> removeDownload(QString songId);
     Q_INVOKABLE bool isDownload(const QString &songId) const;
+    // Calls off a download that waits or runs: its record and partial file go. False when the
+    // song is not waiting or downloading, or its record could not be removed.
+    bool cancelDownload(const QString &songId);
     QCoro::Task<std::optional<SongDetailBo>> downloadDetail(QString songId);
 
     const QList<DownloadRef> &downloads() const { return m_downloads; }
@@ -100,6 +104,7 @@ private:
     QSet<QString> m_refused;
     QList<DownloadDo> rows() const;
     QPointer<DownloadsSubscription> m_subscription;
+    std::shared_ptr<FileDownloader::Stop> m_stop;
     // A timer of the service's own, not a sleeping loop: a loop asleep when the service
     // goes would never wake to end.
     QTimer *m_fileCheck = nullptr;

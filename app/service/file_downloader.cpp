@@ -16,7 +16,8 @@
 #endif
 
 QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *network, QUrl url, QString filePath,
-                                                              Progress progress, int stallTimeoutMs)
+                                                              Progress progress, int stallTimeoutMs,
+                                                              std::shared_ptr<Stop> stop)
 {
     Outcome out;
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
@@ -35,27 +36,32 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
     request.setTransferTimeout(stallTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = network->manager()->get(request);
+    if (stop)
+        stop->abort = [reply] { reply->abort(); };
     auto writeFailed = std::make_shared<QString>();
-    auto drain = [reply, file, writeFailed] {
+    // Counted as written, so the progress shown is what the file holds.
+    auto received = std::make_shared<qint64>(0);
+    auto drain = [reply, file, writeFailed, received, progress] {
+        qint64 before = *received;
         while (reply->bytesAvailable() > 0 && writeFailed->isEmpty()) {
             const QByteArray chunk = reply->read(256 * 1024);
             if (file->write(chunk) != chunk.size()) {
                 *writeFailed = file->errorString();
                 reply->abort();
+            } else {
+                *received += chunk.size();
             }
+        }
+        if (progress && *received != before) {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            progress(*received, length.isValid() ? length.toLongLong() : -1);
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
     // A server that trickles (a byte now and then) never trips the transfer timeout: a
     // download that stays under the floor for a whole window is given up, so the retries and
     // the songs behind it can run.
-    auto received = std::make_shared<qint64>(0);
     auto tooSlow = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress, received](qint64 got, qint64 total) {
-        *received = got;
-        if (progress)
-            progress(got, total);
-    });
     QTimer floor;
     floor.setInterval(stallTimeoutMs);
     qint64 windowStart = 0;
@@ -70,6 +76,8 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
     const ApiNetwork::InFlight inFlight(*network);
     auto watched = qCoro(reply);
     co_await watched.waitForFinished();
+    if (stop)
+        stop->abort = nullptr;
     floor.stop();
     drain();
     reply->deleteLater();
@@ -88,6 +96,11 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
 #endif
     file->close();
 
+    if (stop && stop->requested) {
+        out.kind = Outcome::Stopped;
+        out.message = QStringLiteral("called off");
+        co_return out;
+    }
     if (ApiNetwork::wasCancelled(reply)) {
         out.kind = Outcome::Cancelled;
         out.message = QStringLiteral("the program is ending");

@@ -118,15 +118,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mac");
         QTest::addColumn<QStringList>("keys");
         const QString fm = QStringLiteral("open_in_file_explorer");
-        QTest::newRow("waiting") << 0 << false << false << QStringList{"listen", "listen_next"};
-        QTest::newRow("downloading") << 1 << false << false << QStringList{"listen", "listen_next"};
+        QTest::newRow("waiting") << 0 << false << false << QStringList{"listen", "listen_next", "cancel_download"};
+        QTest::newRow("downloading") << 1 << false << false << QStringList{"listen", "listen_next", "cancel_download"};
         QTest::newRow("downloaded") << 2 << false << false << QStringList{"listen", "listen_next", fm, "delete"};
         QTest::newRow("downloaded, macOS")
             << 2 << false << true << QStringList{"listen", "listen_next", "open_in_finder", "delete"};
         QTest::newRow("failed") << 3 << false << false
                                 << QStringList{"listen", "listen_next", "download_again", "delete"};
-        QTest::newRow("current, waiting") << 0 << true << false << QStringList();
-        QTest::newRow("current, downloading") << 1 << true << false << QStringList();
+        QTest::newRow("current, waiting") << 0 << true << false << QStringList{"cancel_download"};
+        QTest::newRow("current, downloading") << 1 << true << false << QStringList{"cancel_download"};
         QTest::newRow("current, downloaded") << 2 << true << false << QStringList{fm, "delete"};
         QTest::newRow("current, failed") << 3 << true << false << QStringList{"download_again", "delete"};
     }
@@ -177,8 +177,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("downloaded") << "d1" << QStringList{"listen", "listen_next", "open_in_file_explorer", "delete"};
         QTest::newRow("failed") << "f1" << QStringList{"listen", "listen_next", "download_again", "delete"};
-        QTest::newRow("downloading") << "w2" << QStringList{"listen", "listen_next"};
-        QTest::newRow("waiting") << "w1" << QStringList{"listen", "listen_next"};
+        QTest::newRow("downloading") << "w2" << QStringList{"listen", "listen_next", "cancel_download"};
+        QTest::newRow("waiting") << "w1" << QStringList{"listen", "listen_next", "cancel_download"};
     }
     void menuEntriesFollowTheRowState()
     {
@@ -269,8 +269,24 @@ private Q_SLOTS:
         click(m_view.get(), item(QStringLiteral("menuEntry_download_again")));
         // Waiting behind the running download.
         QTRY_COMPARE(shownState(QStringLiteral("f1")), QStringLiteral("preparing"));
-        QCOMPARE(openMenu(QStringLiteral("f1")), (QStringList{"listen", "listen_next"}));
+        QCOMPARE(openMenu(QStringLiteral("f1")), (QStringList{"listen", "listen_next", "cancel_download"}));
         closeMenu();
+    }
+
+    // The running download is called off from its row: the row goes, the partial file with it,
+    // and the next one in line starts.
+    void aRunningDownloadIsCalledOffFromItsMenu()
+    {
+        QCOMPARE(services().downloads()->downloadingId(), QStringLiteral("w2"));
+        const QString partial = DownloadService::tempPathOf(*services().downloads()->getDownloadPath(
+            address(QStringLiteral("w2.wav")), QStringLiteral("w2").mid(1), QStringLiteral("w2")));
+        QVERIFY(QFile::exists(partial));
+        openMenu(QStringLiteral("w2"));
+        click(m_view.get(), item(QStringLiteral("menuEntry_cancel_download")));
+        QTRY_VERIFY(!row(QStringLiteral("w2")));
+        QTRY_VERIFY(services().downloads()->downloadingId() != QLatin1String("w2"));
+        QTRY_VERIFY(!services().downloads()->downloadingId().isEmpty());
+        QVERIFY(!QFile::exists(partial));
     }
 };
 

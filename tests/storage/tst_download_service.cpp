@@ -265,6 +265,61 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1006") && m_service->isDownload("1007"), 15000);
     }
 
+    // The listener calls off a waiting and a running download: both records go, the partial
+    // file with them; a finished song is not called off; the line goes on behind them.
+    void waitingAndRunningDownloadsCanBeCalledOff()
+    {
+        startService();
+        fault({{"path", "/content/*"}, {"delayMs", 1000}, {"times", 1}});
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1011")));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf("1011"), int(DownloadState::downloading), 20000);
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1012")));
+        QVERIFY(m_service->cancelDownload(QStringLiteral("1012")));
+        QVERIFY(!record("1012"));
+        QVERIFY(m_service->cancelDownload(QStringLiteral("1011")));
+        QTRY_VERIFY_WITH_TIMEOUT(!record("1011"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->downloadsModel()->rowCount(), 0, 10000);
+        QVERIFY(leftovers().isEmpty());
+        QCoro::waitFor(m_service->addDownload(QStringLiteral("1013")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->isDownload("1013"), 15000);
+        QVERIFY(!m_service->cancelDownload(QStringLiteral("1013")));
+        QVERIFY(!m_service->cancelDownload(QStringLiteral("nothing")));
+        QCOMPARE(stateOf("1013"), int(DownloadState::didDownload));
+    }
+
+    // A transfer that stalls part-way shows what it has written, and can be called off while
+    // it waits for more.
+    void aStalledTransferShowsItsBytesAndCanBeStopped()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = server.nextPendingConnection();
+            connect(c, &QTcpSocket::readyRead, c, [c] {
+                c->readAll();
+                c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 100000\r\n\r\n");
+                c->write(QByteArray(31000, 'x'));
+            });
+        });
+        QTemporaryDir dir;
+        ApiNetwork network(30000);
+        auto stop = std::make_shared<FileDownloader::Stop>();
+        qint64 got = 0, total = 0;
+        auto transfer = FileDownloader::download(
+            &network, QUrl(QStringLiteral("http://127.0.0.1:%1/song.mp3").arg(server.serverPort())),
+            dir.filePath(QStringLiteral("song.mp3")),
+            [&](qint64 received, qint64 announced) {
+            got = received;
+            total = announced;
+            },
+            60000, stop);
+        QTRY_COMPARE_WITH_TIMEOUT(got, 31000, 10000);
+        QCOMPARE(total, 100000);
+        stop->request();
+        const auto outcome = QCoro::waitFor(std::move(transfer));
+        QCOMPARE(int(outcome.kind), int(FileDownloader::Outcome::Stopped));
+    }
+
     void anInterruptedDownloadResumesAtStart()
     {
         // What a program killed mid-transfer leaves: a "downloading" record and a partial file.
