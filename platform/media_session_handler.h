@@ -31,6 +31,16 @@ struct PlaybackState
     bool operator==(const PlaybackState &) const = default;
 };
 
+// How playing goes on: the volume and what follows a song's end.
+struct PlaybackOptions
+{
+    enum Repeat { repeatAll, repeatOne };
+    double volume = 1.0;
+    Repeat repeat = repeatAll;
+    bool shuffle = false;
+    bool operator==(const PlaybackOptions &) const = default;
+};
+
 // The application's side of the system media session: what is published, and the requests
 // the system makes (media keys, now-playing controls).
 class MediaSessionHandler : public QObject
@@ -42,6 +52,7 @@ public:
     const std::optional<NowPlayingItem> &mediaItem() const { return m_item; }
     const QList<NowPlayingItem> &queue() const { return m_queue; }
     const PlaybackState &playbackState() const { return m_state; }
+    const PlaybackOptions &options() const { return m_options; }
 
     void publishMediaItem(const NowPlayingItem &item)
     {
@@ -59,6 +70,14 @@ public:
         Q_EMIT playbackStateChanged();
     }
 
+    void publishOptions(const PlaybackOptions &options)
+    {
+        if (options == m_options)
+            return;
+        m_options = options;
+        Q_EMIT optionsChanged();
+    }
+
     // The position now, for systems that ask for it between publications.
     virtual qint64 livePositionMs() const { return m_state.positionMs; }
 
@@ -70,11 +89,15 @@ public:
     virtual void stop() {}
     virtual void seekForward(bool) {}
     virtual void seekBackward(bool) {}
+    virtual void setVolume(double) {}
+    virtual void setRepeat(PlaybackOptions::Repeat) {}
+    virtual void setShuffle(bool) {}
 
 Q_SIGNALS:
     void mediaItemChanged();
     void queueChanged();
     void playbackStateChanged();
+    void optionsChanged();
     // A seek asked for by the system or the program has been carried out.
     void seeked(qint64 positionMs);
 
@@ -82,4 +105,5 @@ private:
     std::optional<NowPlayingItem> m_item;
     QList<NowPlayingItem> m_queue;
     PlaybackState m_state;
+    PlaybackOptions m_options;
 };

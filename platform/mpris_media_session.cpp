@@ -2,6 +2,9 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/media_session_handler.h"
 
 #include <QCoreApplication>
@@ -66,7 +69,7 @@ QString MprisMediaSession::start(MediaSessionHandler *handler)
         return {};
     }
     m_root = new QObject(this);
-    new MprisRootAdaptor(m_root);
+    new MprisRootAdaptor(m_root, this);
     auto *player = new MprisPlayerAdaptor(m_root, this);
     if (!bus.registerObject(objectPath, m_root)) {
         qCWarning(lcMpris) << "could not publish the media session object";
@@ -97,6 +100,12 @@ QString MprisMediaSession::start(MediaSessionHandler *handler)
     connect(handler, &MediaSessionHandler::playbackStateChanged, this, [this, player] {
         emitChanged(playerInterface, {{QStringLiteral("PlaybackStatus"), player->playbackStatus()}});
     });
+    connect(handler, &MediaSessionHandler::optionsChanged, this, [this, player] {
+        emitChanged(playerInterface,
+                    {{QStringLiteral("Volume"), player->volume()},
+                     {QStringLiteral("LoopStatus"), player->loopStatus()},
+                     {QStringLiteral("Shuffle"), player->shuffle()}});
+    });
     connect(handler, &MediaSessionHandler::seeked, player, [player](qint64 ms) { Q_EMIT player->Seeked(ms * 1000); });
     return name;
 }
@@ -116,6 +125,12 @@ QString MprisRootAdaptor::desktopEntry() const
     if (name.endsWith(QLatin1String(".desktop")))
         name.chop(8);
     return name;
+}
+
+void MprisRootAdaptor::Raise()
+{
+    if (m_session->m_raise)
+        m_session->m_raise();
 }
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *parent, MprisMediaSession *session)
@@ -247,4 +262,47 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong p
     if (trackId != MprisMediaSession::trackPath(h->mediaItem()->id))
         return;
     h->seek(positionUs / 1000);
+}
+
+double MprisPlayerAdaptor::volume() const
+{
+    auto *h = handler();
+    return h ? h->options().volume : 1.0;
+}
+
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    if (auto *h = handler(); h && !std::isnan(volume))
+        h->setVolume(std::clamp(volume, 0.0, 1.0));
+}
+
+QString MprisPlayerAdaptor::loopStatus() const
+{
+    auto *h = handler();
+    return h && h->options().repeat == PlaybackOptions::repeatOne ? QStringLiteral("Track")
+                                                                  : QStringLiteral("Playlist");
+}
+
+void MprisPlayerAdaptor::setLoopStatus(const QString &status)
+{
+    auto *h = handler();
+    if (!h)
+        return;
+    // The list always goes round: "None" is taken as the nearest there is.
+    if (status == QLatin1String("Track"))
+        h->setRepeat(PlaybackOptions::repeatOne);
+    else if (status == QLatin1String("Playlist") || status == QLatin1String("None"))
+        h->setRepeat(PlaybackOptions::repeatAll);
+}
+
+bool MprisPlayerAdaptor::shuffle() const
+{
+    auto *h = handler();
+    return h && h->options().shuffle;
+}
+
+void MprisPlayerAdaptor::setShuffle(bool shuffle)
+{
+    if (auto *h = handler())
+        h->setShuffle(shuffle);
 }

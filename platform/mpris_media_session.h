@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "platform/media_session_handler.h"
 
 // The system media session on Linux: an MPRIS 2 player on the session bus, so that media
@@ -22,6 +24,9 @@ public:
     QString start(MediaSessionHandler *handler);
     QString serviceName() const { return m_serviceName; }
     MediaSessionHandler *handler() const { return m_handler; }
+    // What brings the program's window forward when the desktop asks; without it the
+    // session says it cannot.
+    void setRaiser(std::function<void()> raise) { m_raise = std::move(raise); }
 
     static QDBusObjectPath trackPath(const QString &songId);
     // A text as published: at most maxTextLength characters, cut with an ellipsis.
@@ -33,6 +38,7 @@ public:
 private:
     void emitChanged(const QString &interface, const QVariantMap &changed);
     QPointer<MediaSessionHandler> m_handler;
+    std::function<void()> m_raise;
     QString m_serviceName;
     QObject *m_root = nullptr;
     friend class MprisPlayerAdaptor;
@@ -51,17 +57,20 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 public:
-    explicit MprisRootAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+    MprisRootAdaptor(QObject *parent, MprisMediaSession *session) : QDBusAbstractAdaptor(parent), m_session(session) {}
     bool canQuit() const { return false; }
-    bool canRaise() const { return false; }
+    bool canRaise() const { return bool(m_session->m_raise); }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Varuno"); }
     QString desktopEntry() const;
     QStringList supportedUriSchemes() const { return {}; }
     QStringList supportedMimeTypes() const { return {}; }
 public Q_SLOTS:
-    void Raise() {}
+    void Raise();
     void Quit() {}
+
+private:
+    MprisMediaSession *m_session;
 };
 
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor
@@ -74,6 +83,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
@@ -87,8 +98,12 @@ public:
     double rate() const { return 1.0; }
     void setRate(double) {}
     QVariantMap metadata() const;
-    double volume() const { return 1.0; }
-    void setVolume(double) {}
+    double volume() const;
+    void setVolume(double volume);
+    QString loopStatus() const;
+    void setLoopStatus(const QString &status);
+    bool shuffle() const;
+    void setShuffle(bool shuffle);
     qlonglong position() const;
     bool canGoNext() const;
     bool canGoPrevious() const;

@@ -1,5 +1,6 @@
 #include "main/app.h"
 #include "main/app_link.h"
+#include "controller/desktop_keys.h"
 #include "platform/application_bus.h"
 #include "platform/plugin_registry.h"
 #include "runner/runner_setup.h"
@@ -16,8 +17,9 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(
         QStringLiteral("Varuno: the desktop client of a Mongolian music streaming service.\n\n"
                        "A link opens its screen over the home screen, for example\n  varuno_pc %1:/album?id=12\n"
-                       "Routes:\n  %2")
-            .arg(QLatin1String(AppLink::scheme), AppLink::routes().join(QStringLiteral("\n  "))));
+                       "Routes:\n  %2\n\n%3")
+            .arg(QLatin1String(AppLink::scheme), AppLink::routes().join(QStringLiteral("\n  ")),
+                 DesktopKeys::helpText()));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A screen to open, e.g. varuno:/singer?id=3."),

@@ -17,6 +17,14 @@ Item {
 
     width: 45
     height: 45
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (!button.busy) button.clicked()
+    Keys.onReturnPressed: if (!button.busy) button.clicked()
+    Keys.onEnterPressed: if (!button.busy) button.clicked()
+    FocusRing {
+        radius: width / 2
+        inset: -2
+    }
     Accessible.role: Accessible.Button
     Accessible.name: Menksoft.toUnicode(button.tooltip)
     Accessible.onPressAction: if (!button.busy) button.clicked()

@@ -14,6 +14,10 @@ Item {
     signal clicked()
 
     implicitWidth: size + 2 * padding
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     Accessible.role: Accessible.Button
     Accessible.name: button.accessibleName
     Accessible.onPressAction: button.clicked()
@@ -41,6 +45,9 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
+    }
+    FocusRing {
+        radius: width / 2
     }
     MongolTooltip {
         visible: button.tooltip.length > 0 && area.containsMouse

@@ -43,6 +43,15 @@ Item {
                     model: shell.controller ? shell.controller[shell.modelName] : null
                     header: shell.header
                     delegate: shell.delegate
+                    // Tab reaches the list; the arrows then walk its rows, starting from the
+                    // first one in sight.
+                    activeFocusOnTab: true
+                    keyNavigationEnabled: true
+                    onActiveFocusChanged: {
+                        if (activeFocus && currentIndex < 0 && count > 0)
+                            currentIndex = Math.max(0, indexAt(contentX + width / 4, height / 2))
+                    }
+                    currentIndex: -1
                 }
                 MouseWheelHorizontalDispatcher {
                     target: list

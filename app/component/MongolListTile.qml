@@ -18,6 +18,9 @@ Rectangle {
     signal clicked()
 
     implicitWidth: Math.max(column.implicitWidth, 40) + 8
+    Keys.onSpacePressed: tile.clicked()
+    Keys.onReturnPressed: tile.clicked()
+    Keys.onEnterPressed: tile.clicked()
     // Read as one entry: "title, subtitle".
     Accessible.role: Accessible.ListItem
     Accessible.name: Menksoft.toUnicode(subtitle.length > 0 ? title + ", " + subtitle : title)
@@ -34,6 +37,7 @@ Rectangle {
         hoverEnabled: true
         onClicked: tile.clicked()
     }
+    FocusRing {}
     CopyArea {
         text: tile.title
     }

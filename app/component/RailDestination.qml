@@ -11,6 +11,10 @@ Item {
     signal clicked()
 
     height: 48
+    activeFocusOnTab: true
+    Keys.onSpacePressed: destination.clicked()
+    Keys.onReturnPressed: destination.clicked()
+    Keys.onEnterPressed: destination.clicked()
     Accessible.role: Accessible.Button
     Accessible.name: Menksoft.toUnicode(destination.tooltip)
     Accessible.onPressAction: destination.clicked()
@@ -49,6 +53,13 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: destination.clicked()
+    }
+    FocusRing {
+        anchors.fill: undefined
+        anchors.centerIn: parent
+        width: 58
+        height: 42
+        radius: 21
     }
     MongolTooltip {
         visible: area.containsMouse

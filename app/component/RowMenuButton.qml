@@ -11,6 +11,8 @@ IconButton {
 
     glyph: Icons.more
     size: 18
+    // A list is one stop of the Tab key, not one per row.
+    activeFocusOnTab: false
     color: Theme.hint
     tooltip: Strings.text("more")
     onClicked: menu.open()

@@ -7,6 +7,26 @@ import Varuno
 Item {
     id: root
     objectName: "myApp"
+    // The frame's keys come here when nothing inside takes them first.
+    focus: true
+    Keys.onPressed: event => {
+        event.accepted = DesktopKeys.keyPressed(event.key, event.modifiers, root.Window.activeFocusItem)
+    }
+    Component.onCompleted: DesktopKeys.setFrame(root, [scaffold, playingPageLoader])
+    Connections {
+        target: DesktopKeys
+        function onTypingLeft() { root.forceActiveFocus() }
+    }
+    // A focused item that goes away (a screen closed, a dialog hidden) hands the keys back to
+    // the frame rather than to nothing.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const w = root.Window.window
+            if (w && (!w.activeFocusItem || w.activeFocusItem === w.contentItem))
+                Qt.callLater(() => { if (!w.activeFocusItem || w.activeFocusItem === w.contentItem) root.forceActiveFocus() })
+        }
+    }
 
     VarunoScaffold {
         id: scaffold
@@ -64,6 +84,9 @@ Item {
                 target: Router
                 function onStackChanged() { stack.sync() }
             }
+            // A new screen starts with the keys in the frame; a screen that wants them (search)
+            // takes them once it is shown.
+            onCurrentItemChanged: root.forceActiveFocus()
             Component.onCompleted: {
                 Router.start()
                 stack.sync()
@@ -72,6 +95,7 @@ Item {
     }
 
     Loader {
+        id: playingPageLoader
         objectName: "playingPageLoader"
         anchors.fill: parent
         active: Playing.pageOpen

@@ -4,9 +4,11 @@
 #include "ime_input/db.h"
 #include "main/app_link.h"
 #include "main/pages.h"
+#include "controller/desktop_keys.h"
 #include "platform/mpris_media_session.h"
 #include "platform/window_frame.h"
 #include "service/download_service.h"
+#include "service/song_notifier.h"
 #include "service/varuno_audio_handler.h"
 #include "util/image_cache.h"
 #include "util/toast_util.h"
@@ -154,8 +156,13 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
 
     // The system media session and its audio handler.
     step(*m_trace, "mediaSession");
-    if (auto *session = m_services->mediaSession())
+    if (auto *session = m_services->mediaSession()) {
+        if (auto *frame = m_services->windowFrame())
+            session->setRaiser([frame] { frame->raise(); });
         session->start(m_services->audioHandler());
+    }
+    m_services->songNotifier()->setAway(
+        [view] { return !view->isActive() || (view->windowStates() & Qt::WindowMinimized); });
 
     // The key-value store, opened with the services.
     step(*m_trace, "keyValueStore");
@@ -209,6 +216,7 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
         if (services->databaseStartedAfresh())
             services->toasts()->show(Strings::get(QStringLiteral("system_error")));
         services->startStorageNotices();
+        services->songNotifier()->arm();
         if (link)
             openLink(services, *link);
     };

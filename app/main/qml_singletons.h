@@ -3,6 +3,7 @@
 #include "component/song_actions.h"
 #include "component/window_controls.h"
 #include "controller/album_dialogs.h"
+#include "controller/desktop_keys.h"
 #include "controller/login_controller.h"
 #include "controller/navigation.h"
 #include "controller/playing.h"
@@ -285,5 +286,19 @@ public:
     {
         Services *root = Services::of(engine);
         return root ? QmlSingletons::owned(root->songActions()) : nullptr;
+    }
+};
+
+struct DesktopKeysSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(DesktopKeys)
+    QML_NAMED_ELEMENT(DesktopKeys)
+    QML_SINGLETON
+public:
+    static DesktopKeys *create(QQmlEngine *, QJSEngine *engine)
+    {
+        Services *root = Services::of(engine);
+        return root ? QmlSingletons::owned(root->desktopKeys()) : nullptr;
     }
 };

@@ -23,6 +23,9 @@
 #include "page/download_actions.h"
 #include "platform/credential_store.h"
 #include "platform/mpris_media_session.h"
+#include "controller/desktop_keys.h"
+#include "platform/desktop_notifications.h"
+#include "service/song_notifier.h"
 #include "platform/mpv_audio_player.h"
 #include "platform/package_info.h"
 #include "platform/path_provider.h"
@@ -40,6 +43,7 @@
 #include "util/toast_util.h"
 #include "session/user_util.h"
 
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -213,6 +217,24 @@ Playing *Services::playing()
         m_playing = keep(new Playing(m_controllers.get(), page));
     }
     return m_playing;
+}
+
+DesktopKeys *Services::desktopKeys()
+{
+    if (!m_desktopKeys)
+        m_desktopKeys = keep(new DesktopKeys(playQueue(), m_navigation, playing(), m_router));
+    return m_desktopKeys;
+}
+
+SongNotifier *Services::songNotifier()
+{
+    if (!m_songNotifier) {
+        auto *notifications = keep(
+            new DesktopNotifications(QStringLiteral("Varuno"), QGuiApplication::desktopFileName()));
+        auto *pictures = m_imageCache->create(this);
+        m_songNotifier = keep(new SongNotifier(audioHandler(), notifications, pictures));
+    }
+    return m_songNotifier;
 }
 
 PlayService *Services::play()

@@ -26,6 +26,8 @@ class JumpBoExt;
 class LoginDialog;
 class LrcService;
 class MprisMediaSession;
+class DesktopKeys;
+class SongNotifier;
 class Navigation;
 class ObjectDb;
 class Pages;
@@ -134,6 +136,9 @@ public:
     SongActions *songActions() const { return m_songActions; }
     // The now-playing page's side; made with the downloads, after the database opened.
     Playing *playing();
+    DesktopKeys *desktopKeys();
+    // Tells the desktop of songs that begin while the listener is in another window.
+    SongNotifier *songNotifier();
     PlayService *play();
     // The play queue service as its users take it: made on first use.
     PlayQueue playQueue();
@@ -168,6 +173,8 @@ private:
     CredentialStore *m_credentials = nullptr;
     WindowFrame *m_windowFrame = nullptr;
     MprisMediaSession *m_mediaSession = nullptr;
+    DesktopKeys *m_desktopKeys = nullptr;
+    SongNotifier *m_songNotifier = nullptr;
     AppConfig *m_config = nullptr;
     std::unique_ptr<SharedUtil> m_settings;
     std::unique_ptr<ImageCacheFactory> m_imageCache;

@@ -48,6 +48,9 @@ const QHash<QString, QString> &Strings::table()
          QStringLiteral(
              "\uE2CE\uE26C\uE314\uE26C\uE2EA\uE26C\uE2FA\uE26C\uE31D\uE28D \uE315\uE27E\uE314\uE26C\uE2EE\uE301"
              "\uE26C\uE2B5 \uE2A2\uE2D9\uE276\uE27B")}, // could not save (the local database refused)
+        {QStringLiteral("cancel_download"),
+         QStringLiteral("\uE308\uE26C\uE30B\uE26C\uE2FA\uE30B\uE268 "
+                        "\uE319\uE289\uE2EE\uE301\uE289\uE2EA\uE26C\uE2DC\uE28D")}, // stop the download
         {QStringLiteral("cannot_delete"),
          QStringLiteral("\uE2CE\uE26C\uE302\uE291\uE31D\uE28D \uE315\uE27E\uE314\uE26C\uE2EE\uE301\uE26C\uE2B5 "
                         "\uE2A2\uE2D9\uE276\uE27B")}, // could not delete (a downloaded file)

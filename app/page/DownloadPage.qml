@@ -38,6 +38,14 @@ Item {
         orientation: ListView.Horizontal
         clip: true
         model: DownloadService.downloads
+        // Tab reaches the list; the arrows then walk its rows.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        currentIndex: -1
+        onActiveFocusChanged: {
+            if (activeFocus && currentIndex < 0 && count > 0)
+                currentIndex = Math.max(0, indexAt(contentX + width / 4, height / 2))
+        }
         delegate: DownloadTile {
             height: ListView.view.height
         }

@@ -73,6 +73,10 @@ Item {
     }
     // Typing can start as soon as the tab shows.
     StackView.onActivated: field.forceActiveFocus()
+    Connections {
+        target: DesktopKeys
+        function onSearchAsked() { field.forceActiveFocus() }
+    }
 
     LoadStateView {
         x: queryColumn.x + Math.max(input.width, searchButton.width) + 8

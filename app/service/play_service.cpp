@@ -1,5 +1,7 @@
 #include "service/play_service.h"
 
+#include <cmath>
+
 #include "api/album_provider.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
@@ -59,6 +61,7 @@ PlayService::PlayService(const Collaborators &with, QObject *parent)
                      .value_or(PlayMode::loop);
     m_volume = m_with.settings->getDouble();
     m_currentSong = placeholderSong(m_with.config->placeholderCover());
+    publishOptions();
     if (m_downloads)
         connect(m_downloads, &DownloadService::downloadsChanged, this, &PlayService::updateCurrentDownloaded);
     onInit();
@@ -273,6 +276,9 @@ void PlayService::setLiked(bool liked)
 
 void PlayService::setVolume(double volume)
 {
+    // Callers on the bus can send anything a double holds.
+    if (std::isnan(volume))
+        return;
     if (volume < 0.0)
         volume = 0.0;
     else if (volume > 1.0)
@@ -281,8 +287,20 @@ void PlayService::setVolume(double volume)
     m_volume = volume;
     m_with.settings->put(SharedKey::volume, volume);
     m_player->setVolume(volume);
+    publishOptions();
     if (changed)
         Q_EMIT volumeChanged();
+}
+
+void PlayService::publishOptions()
+{
+    if (!m_session)
+        return;
+    PlaybackOptions options;
+    options.volume = m_volume;
+    options.repeat = m_playMode == PlayMode::single ? PlaybackOptions::repeatOne : PlaybackOptions::repeatAll;
+    options.shuffle = m_playMode == PlayMode::random;
+    m_session->publishOptions(options);
 }
 
 void PlayService::setList(const QList<SongBo> &songs, const QString &songId)
@@ -410,8 +428,16 @@ void PlayService::deleteSong(const QString &songId)
 
 void PlayService::changeMode()
 {
-    m_playMode = nextPlayMode(m_playMode);
+    setPlayMode(nextPlayMode(m_playMode));
+}
+
+void PlayService::setPlayMode(PlayMode mode)
+{
+    if (mode == m_playMode)
+        return;
+    m_playMode = mode;
     m_with.settings->put(SharedKey::playMode, storedName(m_playMode));
+    publishOptions();
     Q_EMIT playModeChanged();
     setList(QList<SongBo>(m_queue), m_currentSong.id);
 }

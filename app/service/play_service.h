@@ -89,6 +89,7 @@ public:
     Q_INVOKABLE void seekTo(qint64 positionMs) { seek(positionMs); }
     void deleteSong(const QString &songId);
     Q_INVOKABLE void changeMode();
+    void setPlayMode(PlayMode mode);
     QCoro::Task<> toggleLike();
     Q_INVOKABLE void toggleLikeNow() { toggleLike(); }
     void setVolume(double volume);
@@ -124,6 +125,7 @@ private:
     void setCurrentSong(const SongDetailBo &song);
     void setPosition(qint64 ms);
     void publishNotPlaying();
+    void publishOptions();
     void setDuration(qint64 ms);
     void setPlayerStatus(PlayerStatus status);
     void setLiked(bool liked);

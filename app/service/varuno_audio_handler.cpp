@@ -44,3 +44,28 @@ void VarunoAudioHandler::skipToPrevious()
 {
     playService()->playPrevious();
 }
+
+void VarunoAudioHandler::setVolume(double volume)
+{
+    playService()->setVolume(volume);
+}
+
+// Three play modes stand for two switches: shuffling keeps the whole list going round, and
+// going round one song is never shuffled.
+void VarunoAudioHandler::setRepeat(PlaybackOptions::Repeat repeat)
+{
+    PlayService *play = playService();
+    if (repeat == PlaybackOptions::repeatOne)
+        play->setPlayMode(PlayMode::single);
+    else if (play->playMode() == PlayMode::single)
+        play->setPlayMode(PlayMode::loop);
+}
+
+void VarunoAudioHandler::setShuffle(bool shuffle)
+{
+    PlayService *play = playService();
+    if (shuffle)
+        play->setPlayMode(PlayMode::random);
+    else if (play->playMode() == PlayMode::random)
+        play->setPlayMode(PlayMode::loop);
+}

@@ -23,6 +23,9 @@ public:
     void seek(qint64 positionMs) override;
     void skipToNext() override;
     void skipToPrevious() override;
+    void setVolume(double volume) override;
+    void setRepeat(PlaybackOptions::Repeat repeat) override;
+    void setShuffle(bool shuffle) override;
 
 private:
     PlayService *playService() const { return m_play(); }

@@ -2,7 +2,7 @@
 # The program as a window of the desktop: resized from its edges and corners with the pointer
 # (through the window manager), never below its minimum; size, place and the maximised state
 # kept for the next start, and a place no screen shows dropped for the centre; a second start
-# without a link brings the minimised window back; without a session bus it still starts; SIGTERM
+# without a link or the desktop's playback controls bring the minimised window back; without a session bus it still starts; SIGTERM
 # shuts it down as closing the window does; and
 # it reaches the service through the desktop's proxy.
 set -uo pipefail
@@ -116,6 +116,19 @@ wait_exit "$pid" 30 || fail "the second start did not leave"
 [ "$status" -eq 0 ] || fail "the second start ended with $status"
 for _ in $(seq 1 200); do xdotool search --onlyvisible --pid "$first" >/dev/null && break; sleep 0.1; done
 xdotool search --onlyvisible --pid "$first" >/dev/null || fail "the running window did not come back"
+
+# --- The desktop's playback controls can bring the window forward too.
+mpris() {
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.varuno /org/mpris/MediaPlayer2 "$@"
+}
+mpris_property() { mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 "string:$1"; }
+mpris_property CanRaise | grep -q 'boolean true' || fail "the media session cannot raise the window"
+mpris_property DesktopEntry | grep -q '"com.varuno.pc"' || fail "the media session names no desktop entry"
+xdotool windowminimize --sync "$first_win"
+xdotool search --onlyvisible --pid "$first" >/dev/null && fail "the window did not minimise again"
+mpris org.mpris.MediaPlayer2.Raise >/dev/null || fail "Raise was refused"
+for _ in $(seq 1 200); do xdotool search --onlyvisible --pid "$first" >/dev/null && break; sleep 0.1; done
+xdotool search --onlyvisible --pid "$first" >/dev/null || fail "Raise did not bring the window back"
 
 # --- Without a session bus a start runs on its own rather than failing.
 use_home nobus

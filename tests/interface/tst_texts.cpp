@@ -76,6 +76,9 @@ private Q_SLOTS:
             {QStringLiteral("cannot_save"),
              QStringLiteral("\u182C\u1820\u1833\u1820\u182D\u1820\u182F\u1820\u1835\u1824 "
                             "\u1834\u1822\u1833\u1820\u182D\u1830\u1820\u1828 \u1826\u182D\u1821\u1822")},
+            {QStringLiteral("cancel_download"),
+             QStringLiteral("\u1832\u1820\u1832\u1820\u182F\u1832\u1820 "
+                            "\u1835\u1823\u182D\u1830\u1823\u182D\u1820\u182C\u1824")},
             {QStringLiteral("cannot_delete"),
              QStringLiteral("\u182C\u1820\u1830\u1824\u1835\u1824 "
                             "\u1834\u1822\u1833\u1820\u182D\u1830\u1820\u1828 \u1826\u182D\u1821\u1822")},

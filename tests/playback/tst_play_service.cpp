@@ -16,14 +16,21 @@
 #include "util/string_util.h"
 #include "session/user_util.h"
 #include "service/varuno_audio_handler.h"
+#include "service/song_notifier.h"
+#include "platform/desktop_notifications.h"
+#include "util/image_cache.h"
 
 #include "song_ids.h"
 
 #include <QCoroTask>
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +48,66 @@ QString playerctl(const QStringList &args)
     }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
+}
+
+// A desktop's notification service, on a connection of its own so its calls cross the bus.
+class NotificationServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Notice
+    {
+        uint replaces = 0;
+        QString summary, body, desktopEntry;
+        QSize image;
+    };
+    QList<Notice> notices;
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("notices"));
+
+    bool start();
+    ~NotificationServer() override
+    {
+        bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("notices"));
+    }
+    uint notify(const QString &, uint replaces, const QString &, const QString &summary, const QString &body,
+                const QVariantMap &hints)
+    {
+        Notice n{replaces, summary, body, hints.value(QStringLiteral("desktop-entry")).toString(), {}};
+        if (hints.contains(QStringLiteral("image-data"))) {
+            const QDBusArgument pixels = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+            int width = 0, height = 0;
+            pixels.beginStructure();
+            pixels >> width >> height;
+            n.image = QSize(width, height);
+        }
+        notices << n;
+        return replaces ? replaces : uint(notices.size());
+    }
+};
+
+class NotificationsAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+    NotificationServer *m_server;
+
+public:
+    explicit NotificationsAdaptor(NotificationServer *server) : QDBusAbstractAdaptor(server), m_server(server) {}
+public Q_SLOTS:
+    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &hints, int)
+    {
+        return m_server->notify(app, replaces, icon, summary, body, hints);
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("icon-static")}; }
+};
+
+bool NotificationServer::start()
+{
+    new NotificationsAdaptor(this);
+    return bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this)
+        && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
 class TestPlayService : public QObject
@@ -349,6 +416,120 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QCOMPARE(QCoro::waitFor(StringUtil::source(address, QStringLiteral("1"), QStringLiteral("1"), QString())),
                  source);
+    }
+
+    // Volume and the three play modes read and written by a desktop client; the program's own
+    // changes reach clients that follow them.
+    void volumeAndModesThroughMpris()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable("playerctl").isEmpty(),
+                 "needs a session bus and playerctl: run the tests with make test");
+        PlayService *play = fresh();
+        MprisMediaSession session;
+        QVERIFY(!session.start(audioHandler).isEmpty());
+        play->setVolume(0.46);
+        QCOMPARE(playerctl({"volume"}).toDouble(), 0.46);
+        playerctl({"volume", "0.8"});
+        QTRY_COMPARE(play->volume(), 0.8);
+        playerctl({"volume", "1.7"});
+        QTRY_COMPARE(play->volume(), 1.0);
+        playerctl({"volume", "0.25"});
+        QTRY_COMPARE(play->volume(), 0.25);
+        QCOMPARE(m_services->settings()->getDouble(), 0.25);
+
+        struct Step
+        {
+            QStringList command; // empty: the program's own mode button
+            PlayMode mode;
+            const char *loop;
+            const char *shuffle;
+        };
+        const QList<Step> steps = {
+            {{}, PlayMode::loop, "Playlist", "Off"},
+            {{"shuffle", "On"}, PlayMode::random, "Playlist", "On"},
+            {{"loop", "Track"}, PlayMode::single, "Track", "Off"},
+            {{"shuffle", "Off"}, PlayMode::single, "Track", "Off"},
+            {{"loop", "Playlist"}, PlayMode::loop, "Playlist", "Off"},
+            {{"shuffle", "On"}, PlayMode::random, "Playlist", "On"},
+            {{"shuffle", "Off"}, PlayMode::loop, "Playlist", "Off"},
+            {{"loop", "None"}, PlayMode::loop, "Playlist", "Off"},
+            {{}, PlayMode::single, "Track", "Off"},
+            {{}, PlayMode::random, "Playlist", "On"},
+        };
+        bool first = true;
+        for (const Step &step : steps) {
+            const QString at = step.command.join(QLatin1Char(' '));
+            if (!step.command.isEmpty())
+                playerctl(step.command);
+            else if (!first)
+                play->changeMode();
+            first = false;
+            QTRY_COMPARE(toString(play->playMode()), toString(step.mode));
+            QVERIFY2(playerctl({"loop"}) == QLatin1String(step.loop), qPrintable(at));
+            QVERIFY2(playerctl({"shuffle"}) == QLatin1String(step.shuffle), qPrintable(at));
+        }
+        QCOMPARE(m_services->settings()->getString(SharedKey::playMode, {}), storedName(PlayMode::random));
+        // The tests after this one play in order.
+        const auto inOrder = qScopeGuard([play] { play->setPlayMode(PlayMode::loop); });
+
+        // A client following the volume hears of the program's own change.
+        QProcess follow;
+        follow.start(QStringLiteral("playerctl"), {"-p", "varuno", "--follow", "volume"});
+        QVERIFY(follow.waitForStarted());
+        QString heard;
+        QTRY_VERIFY_WITH_TIMEOUT((heard += QString::fromUtf8(follow.readAllStandardOutput())).contains("0.25"), 10000);
+        play->setVolume(0.6);
+        QTRY_VERIFY_WITH_TIMEOUT((heard += QString::fromUtf8(follow.readAllStandardOutput())).contains("0.6"), 10000);
+        follow.kill();
+        follow.waitForFinished();
+    }
+
+    // A song that begins while the listener is away is told to the desktop, with its cover once
+    // that has loaded, each notice replacing the one before; none while the listener is in
+    // the window, and none where the desktop has no notification service.
+    void songsAreToldToTheDesktopWhileAway()
+    {
+        PlayService *play = fresh();
+        DesktopNotifications notifications(QStringLiteral("Varuno"), QStringLiteral("com.varuno.pc"));
+        std::unique_ptr<QNetworkAccessManager> pictures(ImageCacheFactory().create(nullptr));
+        SongNotifier notifier(audioHandler, &notifications, pictures.get());
+        bool away = true;
+        notifier.setAway([&away] { return away; });
+        notifier.arm();
+        const QDBusReply<QStringList>
+            activatable = QDBusConnection::sessionBus().interface()->activatableServiceNames();
+        if (!activatable.value().contains(QStringLiteral("org.freedesktop.Notifications"))) {
+            QVERIFY(!notifications.available());
+            play->setList(m_album, m_album[0].id);
+            QCOMPARE(audioHandler->mediaItem()->id, m_album[0].id);
+        }
+
+        NotificationServer server;
+        QVERIFY(server.start());
+        QTRY_VERIFY(notifications.available());
+        auto title = [this](int i) { return MenksoftConverter::toUnicode(m_album[i].name); };
+        play->setList(m_album, m_album[1].id);
+        QTRY_VERIFY_WITH_TIMEOUT(server.notices.size() >= 2, 20000);
+        QCOMPARE(server.notices[0].summary, title(1));
+        QCOMPARE(server.notices[0].body, MenksoftConverter::toUnicode(m_album[1].sn));
+        QCOMPARE(server.notices[0].desktopEntry, QStringLiteral("com.varuno.pc"));
+        QCOMPARE(server.notices[0].replaces, 0u);
+        QVERIFY(server.notices[0].image.isEmpty());
+        // Again with the cover, in place of the first.
+        QCOMPARE(server.notices[1].summary, title(1));
+        QCOMPARE(server.notices[1].replaces, 1u);
+        QVERIFY(!server.notices[1].image.isEmpty());
+        QVERIFY(server.notices[1].image.width() <= DesktopNotifications::maxImageSide);
+
+        // In the window: nothing is told.
+        away = false;
+        play->playNext();
+        QCOMPARE(audioHandler->mediaItem()->id, m_album[2].id);
+        away = true;
+        play->playNext();
+        QTRY_VERIFY_WITH_TIMEOUT(server.notices.size() >= 3, 20000);
+        QCOMPARE(server.notices[2].summary, title(3));
+        QCOMPARE(server.notices[2].replaces, 1u);
     }
 
     void mediaKeysThroughMpris()
