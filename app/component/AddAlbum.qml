@@ -18,7 +18,8 @@ Item {
         MongolListTile {
             objectName: "addAlbumCreate"
             title: Strings.text("create_new_album")
-            titleMaxLength: 80
+            // The caption is short and stands whole in the picker's height.
+            titleMaxLength: Math.max(80, height - 80)
             leading: plus
             onClicked: picker.selected("")
             Component {

@@ -99,11 +99,14 @@ Item {
         color: button.iconColor
     }
     BusyIndicator {
+        objectName: "circleBusy"
         visible: button.busy
         running: button.busy
         anchors.centerIn: parent
         width: 20
         height: 20
+        // The style's padding would leave an 8 px spinner inside the 20 px box.
+        padding: 0
     }
     MouseArea {
         id: area

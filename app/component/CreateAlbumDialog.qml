@@ -29,6 +29,8 @@ Item {
         }
     }
     Rectangle {
+        id: card
+        objectName: "createAlbumCard"
         anchors.centerIn: parent
         width: 300
         height: 400
@@ -47,6 +49,7 @@ Item {
             ImeInput {
                 width: 44
                 height: 340
+                hintAvoid: card
                 TextField {
                     id: field
                     objectName: "createAlbumField"

@@ -44,13 +44,21 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        // A click puts the tooltip away until the pointer comes back: a menu the click opens
+        // must not sit under it.
+        property bool tipDone: false
+        onContainsMouseChanged: tipDone = false
+        onClicked: {
+            tipDone = true
+            button.clicked()
+        }
     }
     FocusRing {
         radius: width / 2
     }
     MongolTooltip {
-        visible: button.tooltip.length > 0 && area.containsMouse
+        objectName: "iconTooltip"
+        visible: button.tooltip.length > 0 && area.containsMouse && !area.tipDone
         mongolText: button.tooltip
     }
 }

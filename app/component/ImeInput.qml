@@ -6,6 +6,8 @@ import Varuno
 Item {
     id: input
     property Item field: null
+    // What the hint box must leave free: the field's dialog card or its part of the page.
+    property Item hintAvoid: null
     readonly property alias ime: imeState
 
     implicitWidth: childrenRect.width
@@ -21,5 +23,8 @@ Item {
     }
 
     ImeCandidateBox { ime: imeState }
-    ImeHintBox { ime: imeState }
+    ImeHintBox {
+        ime: imeState
+        avoid: input.hintAvoid
+    }
 }

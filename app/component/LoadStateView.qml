@@ -54,34 +54,38 @@ Item {
         id: defaultError
         Item {
             objectName: "loadStateError"
-            Column {
+            // The vertical caption and the retry stand beside the picture, as lines of
+            // vertical text follow each other.
+            Row {
                 anchors.centerIn: parent
-                spacing: 0
+                spacing: 12
                 Image {
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    objectName: "loadStateErrorPicture"
+                    anchors.verticalCenter: parent.verticalCenter
                     source: "qrc:/images/failed.png"
                     width: 200
+                    height: 150
                     fillMode: Image.PreserveAspectFit
                 }
-                MongolText {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: Strings.text("failed")
-                    height: Math.min(naturalHeight, 100)
-                    color: Theme.hint
-                }
-                Item {
-                    width: 1
-                    height: 5
-                    visible: typeof view.refreshAction === "function"
-                }
-                IconButton {
-                    objectName: "loadStateRetry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: typeof view.refreshAction === "function"
-                    glyph: FrameIcons.refresh
-                    size: 24
-                    color: Theme.primary
-                    onClicked: view.refreshAction()
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                    MongolText {
+                        objectName: "loadStateErrorCaption"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: Strings.text("failed")
+                        height: Math.min(naturalHeight, 100)
+                        color: Theme.hint
+                    }
+                    IconButton {
+                        objectName: "loadStateRetry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: typeof view.refreshAction === "function"
+                        glyph: FrameIcons.refresh
+                        size: 24
+                        color: Theme.primary
+                        onClicked: view.refreshAction()
+                    }
                 }
             }
         }

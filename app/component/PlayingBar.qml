@@ -103,6 +103,9 @@ Rectangle {
                     from: 0
                     to: 1
                     value: PlayService.volume
+                    // One wheel notch: five per cent; the slider keeps it within 0..1.
+                    wheelEnabled: true
+                    stepSize: 0.05
                     onMoved: PlayService.volume = value
                 }
             }

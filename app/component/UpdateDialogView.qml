@@ -1,7 +1,7 @@
 import QtQuick
 import Varuno
 
-// The installer download: a 450 x 300 card over a dimmed window that outside clicks do not
+// The installer download: a 450 x 300 card (taller when its heading needs it) over a dimmed window that outside clicks do not
 // close; the bar follows the download, the link opens the official site.
 Item {
     id: host
@@ -17,16 +17,22 @@ Item {
     Rectangle {
         anchors.centerIn: parent
         width: 450
-        height: 300
+        // Taller than 300 when the heading needs it: a heading cut into one word per column
+        // does not read.
+        height: Math.max(300, Math.min(content.implicitHeight + 60, host.height - 20))
         radius: 8
         color: Theme.surface
         Column {
+            id: content
             anchors.centerIn: parent
             spacing: 10
             MongolText {
+                objectName: "updateHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Strings.text("downloading_new_version")
-                height: Math.min(naturalHeight, 160)
+                // The text's own breaks put each word in a column of its own; the width
+                // decides the columns here.
+                text: Strings.text("downloading_new_version").replace(/\n/g, " ")
+                height: Math.min(naturalHeight, Math.max(160, host.height - 20 - 60 - 120))
                 font.pixelSize: 20
                 color: Theme.text
             }
@@ -39,9 +45,10 @@ Item {
                 value: host.controller ? host.controller.progress : 0
             }
             MongolText {
+                objectName: "updateOfficialNote"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Strings.text("download_from_official")
-                height: Math.min(naturalHeight, 60)
+                text: Strings.text("download_from_official").replace(/\n/g, " ")
+                height: Math.min(naturalHeight, 100)
                 font.pixelSize: 10
                 color: Theme.hint
             }

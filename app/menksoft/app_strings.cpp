@@ -54,6 +54,12 @@ const QHash<QString, QString> &Strings::table()
         {QStringLiteral("cannot_delete"),
          QStringLiteral("\uE2CE\uE26C\uE302\uE291\uE31D\uE28D \uE315\uE27E\uE314\uE26C\uE2EE\uE301\uE26C\uE2B5 "
                         "\uE2A2\uE2D9\uE276\uE27B")}, // could not delete (a downloaded file)
+        {QStringLiteral("clear_queue"),
+         QStringLiteral("\uE319\uE27E\uE2EE\uE301\uE26C\uE2EA\uE26C\uE2FA\uE30B\uE268 \uE31E\uE27B "
+                        "\uE2CE\uE289\uE2EA\uE289\uE301\uE289\uE2FA\uE26C\uE2DC\uE28D")}, // clear the queue
+        {QStringLiteral("clear_queue_warning"),
+         QStringLiteral("\uE319\uE27E\uE2EE\uE301\uE26C\uE2EA\uE26C\uE2FA\uE30B\uE268 \uE31E\uE27B "
+                        "\uE2CE\uE289\uE2EA\uE289\uE301\uE289\uE2FA\uE26C\uE2DC\uE28D \uE28C\uE28D")}, // clear it?
         {QStringLiteral("more"), QStringLiteral("\uE2B1\uE276\uE2BB \uE28C\uE2FA\uE26C\uE2B5")}, // more
         {QStringLiteral("system_error"),
          QStringLiteral(

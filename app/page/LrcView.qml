@@ -3,7 +3,7 @@ import Varuno
 
 // The lyrics as a row of vertical lines, the sung line in the primary colour and kept in
 // view: scrolled to the leading edge near the start, the trailing edge near the end and the
-// middle otherwise, each scroll over 200 ms.
+// middle otherwise, each scroll over 200 ms. A click on a line plays from there.
 Item {
     id: view
     objectName: "lrcView"
@@ -21,6 +21,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: LrcService.lines
         delegate: MongolText {
+            id: line
             required property int index
             required property var modelData
             objectName: "lrcLine_" + index
@@ -30,6 +31,12 @@ Item {
             height: Math.min(naturalHeight, list.height)
             font.pixelSize: 16
             color: index === view.current ? Theme.primary : Theme.text
+            MouseArea {
+                objectName: "lrcLineArea"
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: PlayService.seekTo(line.modelData.timeMs)
+            }
         }
         // qmllint disable type
         onCountChanged: Qt.callLater(view.follow)

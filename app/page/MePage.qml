@@ -117,18 +117,23 @@ ListPage {
                         maxLines: 1
                         color: Theme.text
                     }
+                    // Label and value share one line's height; the value (a date, a number)
+                    // is whole first and the label gets what is left, not a fixed half.
                     Column {
                         objectName: "meMemberTime"
                         visible: page.controller && page.controller.member
                         MongolText {
+                            objectName: "meMemberTimeLabel"
                             text: Strings.text("member_time") + " \uE238  "
-                            height: Math.min(naturalHeight, lines.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight - memberTime.height)
                             maxLines: 1
                             color: Theme.text
                         }
                         MongolText {
+                            id: memberTime
+                            objectName: "meMemberTimeValue"
                             text: page.controller ? page.controller.memberTime : ""
-                            height: Math.min(naturalHeight, lines.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight)
                             maxLines: 1
                             color: Theme.text
                         }
@@ -138,14 +143,15 @@ ListPage {
                         visible: page.controller && page.controller.member
                         MongolText {
                             text: Strings.text("download_songs") + " \uE238  "
-                            height: Math.min(naturalHeight, lines.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight - songCount.height)
                             maxLines: 1
                             color: Theme.text
                         }
                         MongolText {
+                            id: songCount
                             objectName: "meSongCountLink"
                             text: page.controller ? page.controller.songCount : ""
-                            height: Math.min(naturalHeight, lines.lineHeight / 2)
+                            height: Math.min(naturalHeight, lines.lineHeight)
                             maxLines: 1
                             color: "#1E88E5"
                             MouseArea {

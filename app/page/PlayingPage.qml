@@ -63,14 +63,16 @@ Item {
                 y: 8
                 glyph: Icons.lnr("E8DB")
                 rotation: 90
-                size: 15
+                // The chevron draws narrower than its em: at this size its ink matches the
+                // window buttons' beside it.
+                size: 24
                 color: Theme.hint
                 onClicked: if (page.controller) page.controller.visible = false
             }
 
             Row {
                 anchors.centerIn: parent
-                spacing: 50
+                spacing: 40
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 20
@@ -102,7 +104,10 @@ Item {
                             Popup {
                                 id: albumPopup
                                 objectName: "playingAlbumPopup"
-                                y: addButton.height + 4
+                                // Above the button: below it there is no room at the window's
+                                // first size. The margins keep it inside the window whatever the size.
+                                y: -height - 4
+                                margins: 8
                                 width: 300
                                 height: 300
                                 padding: 8
@@ -142,6 +147,31 @@ Item {
                             icon: Icons.lnr("E8CF")
                             onClicked: ShareDialog.open(page.songId)
                         }
+                    }
+                }
+                // What is playing, read down beside the disc: the name, then the singer.
+                Row {
+                    objectName: "playingTitles"
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    readonly property real lineHeight: Math.min(300, contentArea.height - 80)
+                    MongolText {
+                        objectName: "playingSongName"
+                        text: page.song ? page.song.name : ""
+                        height: Math.min(naturalHeight, parent.lineHeight)
+                        maxLines: 2
+                        elide: true
+                        font.pixelSize: 20
+                        color: Theme.text
+                    }
+                    MongolText {
+                        objectName: "playingSinger"
+                        text: page.song ? page.song.sn : ""
+                        height: Math.min(naturalHeight, parent.lineHeight)
+                        maxLines: 1
+                        elide: true
+                        font.pixelSize: 15
+                        color: Theme.hint
                     }
                 }
                 Item {

@@ -20,6 +20,7 @@ Item {
         spacing: 10
         ImeInput {
             id: input
+            hintAvoid: queryColumn
             width: 44
             height: page.height - 16 - 10 - searchButton.height
             TextField {

@@ -399,6 +399,9 @@ void PlayService::playPrevious()
 
 void PlayService::playOrPause()
 {
+    // After the queue was cleared the paused player still holds the old song's source.
+    if (m_currentSong.id.isEmpty())
+        return;
     if (m_playerStatus == PlayerStatus::playing)
         m_player->pause();
     else if (m_playerStatus == PlayerStatus::paused)
@@ -408,6 +411,8 @@ void PlayService::playOrPause()
 QCoro::Task<> PlayService::seek(qint64 positionMs)
 {
     if (m_playerStatus != PlayerStatus::playing && m_playerStatus != PlayerStatus::paused)
+        co_return;
+    if (m_currentSong.id.isEmpty())
         co_return;
     if (positionMs > m_duration)
         co_return;
@@ -424,6 +429,36 @@ void PlayService::deleteSong(const QString &songId)
             copy << s;
     }
     setQueue(copy);
+}
+
+void PlayService::clearQueue()
+{
+    // Paused rather than released: the player stays ready for the next song chosen.
+    if (m_playerStatus == PlayerStatus::playing)
+        m_player->pause();
+    setQueue({});
+    setCurrentSong(placeholderSong(m_with.config->placeholderCover()));
+    setLiked(false);
+    setPosition(0);
+    setDuration(initialDurationMs);
+    publishNotPlaying();
+}
+
+QCoro::Task<> PlayService::confirmClearQueue()
+{
+    if (m_queue.isEmpty())
+        co_return;
+    QPointer<PlayService> self(this);
+    DialogOptions o;
+    o.onConfirm = m_with.dialogs->closeWithYes();
+    o.textConfirm = Strings::get(QStringLiteral("confirm"));
+    o.onCancel = m_with.dialogs->closeWithNo();
+    o.textCancel = Strings::get(QStringLiteral("cancel"));
+    // Named: GCC 12 destroys temporaries in a co_await expression twice.
+    const QString text = Strings::get(QStringLiteral("clear_queue_warning"));
+    const QVariant answer = co_await m_with.dialogs->defaultMongolDialog(text, o);
+    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
+        clearQueue();
 }
 
 void PlayService::changeMode()

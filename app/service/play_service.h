@@ -98,6 +98,11 @@ public:
     Q_INVOKABLE void playSong(const QVariant &song);
     Q_INVOKABLE void insertSong(const QVariant &song);
     Q_INVOKABLE void deleteSongId(const QString &songId) { deleteSong(songId); }
+    // Empties the queue: playback stops and the bar shows that nothing is chosen.
+    void clearQueue();
+    // Asks the listener first; nothing changes unless confirmed.
+    QCoro::Task<> confirmClearQueue();
+    Q_INVOKABLE void clearQueueAsked() { confirmClearQueue(); }
 
     // The placeholder that stands for "no song chosen".
     // The song shown while nothing plays, with the given cover.

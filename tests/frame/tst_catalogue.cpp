@@ -238,8 +238,23 @@ private Q_SLOTS:
         fault({{"path", "/home/homelist"}, {"status", 500}, {"times", 1}});
         QCoro::waitFor(home()->load());
         QTRY_VERIFY(item(QStringLiteral("loadStateError")));
+        // The caption stands beside the picture, not over it.
+        QQuickItem *picture = item(QStringLiteral("loadStateErrorPicture"));
+        QQuickItem *caption = item(QStringLiteral("loadStateErrorCaption"));
+        QVERIFY(picture && caption);
+        const auto rect = [](QQuickItem *i) { return i->mapRectToScene(i->boundingRect()); };
+        const QRectF drawn(
+            rect(picture).center()
+                - QPointF(picture->property("paintedWidth").toReal() / 2,
+                          picture->property("paintedHeight").toReal() / 2),
+            QSizeF(picture->property("paintedWidth").toReal(), picture->property("paintedHeight").toReal()));
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY(!drawn.intersects(rect(caption)));
+        QVERIFY(rect(caption).left() >= drawn.right());
+        screenshot(QStringLiteral("home_failed"));
         QQuickItem *retry = item(QStringLiteral("loadStateRetry"));
         QVERIFY(retry);
+        QVERIFY(!drawn.intersects(rect(retry)));
         click(m_view.get(), retry);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("homeModules")), 10000);
         QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
@@ -383,6 +398,12 @@ private Q_SLOTS:
                 QSignalSpy done(services().updateDialog()->controller(), &UpdateController::finished);
                 QVERIFY(done.wait(10000) || done.size() == 1);
                 screenshot(QStringLiteral("update_dialog"));
+                // The heading reads in one column, whole, at the window's first size.
+                QCOMPARE(m_view->size(), QSize(App::windowWidth, App::windowHeight));
+                QQuickItem *heading = item(QStringLiteral("updateHeading"));
+                QVERIFY(heading);
+                QCOMPARE(heading->property("lineCount").toInt(), 1);
+                QVERIFY(!heading->property("truncated").toBool());
                 services().updateDialog()->close();
                 QVERIFY(!services().updateDialog()->shown());
                 // Offered again later in the run, a failed download starts afresh.

@@ -65,6 +65,45 @@ class TestNowPlaying : public QObject
     {
         return qobject_cast<PlayingController *>(services().controllers()->find<PlayingController>());
     }
+    // The box around what is drawn inside the item's area, told from the area's corner colour,
+    // and the darkest lightness inside it.
+    struct Ink
+    {
+        QRect box;
+        int darkest = 255;
+    };
+    Ink inkOf(const QImage &shot, QQuickItem *item)
+    {
+        // Inset, so a frame line along the window's edge is not taken for the control.
+        const QRect area = item->mapRectToScene(item->boundingRect())
+                               .toAlignedRect()
+                               .adjusted(3, 3, -3, -3)
+                               .intersected(shot.rect());
+        const QColor ground = shot.pixelColor(area.topLeft());
+        Ink ink;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const int distance = qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green())
+                    + qAbs(c.blue() - ground.blue());
+                if (distance < 90)
+                    continue;
+                ink.box |= QRect(x, y, 1, 1);
+                ink.darkest = qMin(ink.darkest, c.lightness());
+            }
+        }
+        return ink;
+    }
+    // The pop-up around an item inside it: the item standing on the window's overlay.
+    static QQuickItem *popupAround(QQuickItem *inside)
+    {
+        QQuickItem *at = inside;
+        while (at && at->parentItem() && !at->parentItem()->inherits("QQuickOverlay"))
+            at = at->parentItem();
+        return at;
+    }
+    QRectF sceneRect(QQuickItem *i) { return i->mapRectToScene(i->boundingRect()); }
+
     void openPage()
     {
         if (services().playing()->pageOpen())
@@ -115,6 +154,46 @@ private Q_SLOTS:
         QVERIFY(!services().playing()->playingShowing());
     }
 
+    void thePageNamesTheSongBesideTheDisc()
+    {
+        openPage();
+        QQuickItem *name = inPage(QStringLiteral("playingSongName"));
+        QQuickItem *singer = inPage(QStringLiteral("playingSinger"));
+        QVERIFY(name && singer);
+        QTRY_COMPARE(name->property("text").toString(), play()->currentSong().name);
+        QCOMPARE(singer->property("text").toString(), play()->currentSong().sn);
+        QVERIFY(!play()->currentSong().name.isEmpty() && !play()->currentSong().sn.isEmpty());
+        QVERIFY(!name->property("truncated").toBool());
+        QVERIFY(!singer->property("truncated").toBool());
+        // Right of the disc and left of the lyrics, at the disc's height.
+        const QRectF disc = sceneRect(inPage(QStringLiteral("playingDiscCover")));
+        const QRectF lyrics = sceneRect(inPage(QStringLiteral("lrcView")));
+        for (QQuickItem *text : {name, singer}) {
+            const QRectF r = sceneRect(text);
+            QVERIFY(r.width() > 0 && r.height() > 0);
+            QVERIFY(r.left() > disc.right());
+            QVERIFY(r.right() < lyrics.left());
+            QVERIFY(r.top() < disc.bottom() && r.bottom() > disc.top());
+        }
+        QVERIFY(sceneRect(name).right() <= sceneRect(singer).left());
+
+        // The close control draws as large and as dark as the window's own close button.
+        QTest::mouseMove(m_view.get(), QPoint(m_view->width() / 2, m_view->height() / 2));
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        const QImage shot = m_view->grabWindow();
+        const Ink close = inkOf(shot, inPage(QStringLiteral("playingClose")));
+        const Ink window = inkOf(shot, inPage(QStringLiteral("windowButton_close")));
+        QVERIFY(!window.box.isEmpty());
+        const auto area = [](const QRect &r) { return r.width() * r.height(); };
+        QVERIFY2(area(close.box) * 4 >= area(window.box) * 3,
+                 qPrintable(QStringLiteral("close %1x%2, window %3x%4")
+                                .arg(close.box.width())
+                                .arg(close.box.height())
+                                .arg(window.box.width())
+                                .arg(window.box.height())));
+        QVERIFY2(close.darkest <= window.darkest + 20, qPrintable(QString::number(close.darkest)));
+    }
+
     void theSungLineIsHighlightedAndFollowsThePosition()
     {
         openPage();
@@ -162,6 +241,41 @@ private Q_SLOTS:
         screenshot(QStringLiteral("now_playing_long_lyric"));
         lrc->fillLrc(play()->currentSong());
         QTRY_VERIFY(lrc->lines().size() > 4);
+    }
+
+    void clickingALyricLinePlaysFromThere()
+    {
+        openPage();
+        LrcService *lrc = services().lrc();
+        QTRY_VERIFY_WITH_TIMEOUT(lrc->lines().size() > 4, 10000);
+        // Paused, so only the seek moves the position.
+        if (play()->isPlaying())
+            play()->playOrPause();
+        QTRY_VERIFY_WITH_TIMEOUT(!play()->isPlaying(), 10000);
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        // The line in view whose time lies farthest from where the song stands.
+        const QRectF view = sceneRect(inPage(QStringLiteral("lrcView")));
+        int chosen = -1;
+        qint64 farthest = -1;
+        for (int i = 0; i < lrc->lines().size(); ++i) {
+            QQuickItem *line = inPage(QStringLiteral("lrcLine_%1").arg(i));
+            if (!line || !view.contains(QPointF(centreOf(line))))
+                continue;
+            const qint64 away = qAbs(lrc->lines().at(i).timeMs() - play()->position());
+            if (away > farthest) {
+                farthest = away;
+                chosen = i;
+            }
+        }
+        QVERIFY(chosen >= 0);
+        QVERIFY2(farthest > 1000, qPrintable(QString::number(farthest)));
+        const qint64 target = lrc->lines().at(chosen).timeMs();
+        click(m_view.get(), inPage(QStringLiteral("lrcLine_%1").arg(chosen)));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(play()->position() - target) < 300,
+                                  qPrintable(QStringLiteral("at %1, line at %2").arg(play()->position()).arg(target)),
+                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lrc->highlightedIndex(), chosen, 10000);
+        QVERIFY(!play()->isPlaying()); // a seek, not a play
     }
 
     void lyricsScrollDecisions_data()
@@ -222,6 +336,22 @@ private Q_SLOTS:
         fixture().standin().control("requests/clear");
         click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")), 10000);
+        // The picker stands inside the window, its caption whole.
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *create = findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate"));
+        QQuickItem *picker = popupAround(create);
+        QVERIFY(picker && picker != create);
+        QVERIFY2(QRectF(QPointF(0, 0), QSizeF(m_view->size())).contains(sceneRect(picker)),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(sceneRect(picker).x())
+                                .arg(sceneRect(picker).y())
+                                .arg(sceneRect(picker).width())
+                                .arg(sceneRect(picker).height())));
+        QQuickItem *caption = findVisible(create, QStringLiteral("tileTitle"));
+        QVERIFY(caption);
+        QTRY_VERIFY(!caption->property("truncated").toBool());
+        QVERIFY(!sceneRect(picker).intersects(sceneRect(inPage(QStringLiteral("playingAddAlbum")))));
+        screenshot(QStringLiteral("now_playing_add_album"));
         // "Create", then the name dialog dismissed: nothing is sent, no notice.
         click(m_view.get(), findVisible(m_view->contentItem(), QStringLiteral("addAlbumCreate")));
         QTRY_VERIFY(services().albumDialogs()->createShown());
@@ -257,7 +387,7 @@ private Q_SLOTS:
         signOutQuietly();
         click(m_view.get(), inPage(QStringLiteral("playingAddAlbum")));
         QTRY_COMPARE(asked, 1);
-        QVERIFY(!findVisible(m_view->contentItem(), QStringLiteral("playingAlbumPopup")));
+        QVERIFY(!findVisible(m_view->contentItem(), QStringLiteral("addAlbum")));
         QTRY_VERIFY(!login->shown());
         disconnect(counting);
         fixture().signIn(services(), QStringLiteral("7"));
@@ -285,6 +415,12 @@ private Q_SLOTS:
         click(m_view.get(), button);
         QTRY_COMPARE_WITH_TIMEOUT(services().downloads()->downloadingId(), song, 20000);
         QTRY_VERIFY(button->property("busy").toBool());
+        // The spinner reads at its box's full 20 px, not shrunk by the style's padding.
+        QQuickItem *spinner = findVisible(button, QStringLiteral("circleBusy"));
+        QVERIFY(spinner);
+        QQuickItem *wheel = spinner->property("contentItem").value<QQuickItem *>();
+        QVERIFY(wheel);
+        QVERIFY2(wheel->width() >= 18 && wheel->height() >= 18, qPrintable(QString::number(wheel->width())));
         QTRY_VERIFY_WITH_TIMEOUT(services().downloads()->isDownload(song), 20000);
         QTRY_VERIFY(!button->property("busy").toBool());
         QTRY_VERIFY(!button->property("badge").toString().isEmpty());
@@ -373,6 +509,34 @@ private Q_SLOTS:
             QTRY_VERIFY(named->has_value());
             QCOMPARE(**named, std::optional<QString>()); // dismissed: no name
         }
+    }
+
+    // The input method's hint stands beside the album name dialog, over none of its parts.
+    void theInputHintLeavesTheNameDialogFree()
+    {
+        auto named = std::make_shared<std::optional<std::optional<QString>>>();
+        askForAlbumName(named);
+        QTRY_VERIFY(item(QStringLiteral("createAlbumDialog")));
+        QQuickItem *field = item(QStringLiteral("createAlbumField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        // The field takes focus afresh, as a click into it does.
+        field->setFocus(false);
+        QVERIFY(!field->hasActiveFocus());
+        field->forceActiveFocus();
+        QTRY_VERIFY(item(QStringLiteral("imeHintText")));
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QQuickItem *hint = popupAround(item(QStringLiteral("imeHintText")));
+        QVERIFY(hint);
+        const QRectF box = sceneRect(hint);
+        QVERIFY2(
+            QRectF(QPointF(0, 0), QSizeF(m_view->size())).contains(box),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        for (const char *part : {"createAlbumButton", "createAlbumField", "createAlbumCard"})
+            QVERIFY2(!box.intersects(sceneRect(item(QString::fromLatin1(part)))), part);
+        screenshot(QStringLiteral("create_album_hint"));
+        services().albumDialogs()->dismissCreate();
+        QTRY_VERIFY(named->has_value());
+        QTRY_VERIFY(!item(QStringLiteral("imeHintText")));
     }
 
     void shareFailuresShowTheErrorView()

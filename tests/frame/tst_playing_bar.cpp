@@ -7,8 +7,11 @@
 #include "controller/playing.h"
 #include "service/lrc_service.h"
 #include "service/seek_bar_controller.h"
+#include "util/get_util.h"
+#include "playback/fake_audio_player.h"
 
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QQmlEngine>
 
 #include <QScopeGuard>
@@ -193,6 +196,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(QStringLiteral("volumeSlider")));
     }
 
+    // Each wheel notch over the volume slider moves the volume by five per cent, never past
+    // either end; the start volume and the notches (up > 0) per row.
+    void theWheelOverTheVolumeSliderChangesTheVolume_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("one up") << 0.5 << 1 << 0.55;
+        QTest::newRow("one down") << 0.5 << -1 << 0.45;
+        QTest::newRow("three down") << 0.5 << -3 << 0.35;
+        QTest::newRow("up at the top") << 0.98 << 1 << 1.0;
+        QTest::newRow("down at the bottom") << 0.02 << -1 << 0.0;
+    }
+    void theWheelOverTheVolumeSliderChangesTheVolume()
+    {
+        QFETCH(double, start);
+        QFETCH(int, notches);
+        QFETCH(double, expected);
+        play()->setVolume(start);
+        click(m_view.get(), item(QStringLiteral("volumeButton")));
+        QTRY_VERIFY(item(QStringLiteral("volumeSlider")));
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        const QPoint over = centreOf(item(QStringLiteral("volumeSlider")));
+        for (int i = 0; i < qAbs(notches); ++i) {
+            QWheelEvent e(over, m_view->mapToGlobal(over), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_view.get(), &e);
+        }
+        QTRY_VERIFY2(qAbs(play()->volume() - expected) < 1e-6, qPrintable(QString::number(play()->volume())));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("volumeSlider")));
+        play()->setVolume(1.0);
+    }
+
     void queuePanelHighlightsTheCurrentSongAndRemovesOthers()
     {
         const QList<SongBo> queue = play()->queue();
@@ -226,6 +263,85 @@ private Q_SLOTS:
         QTRY_VERIFY(findVisible(panel, QStringLiteral("queueMenuButton")));
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!item(QStringLiteral("playingList")));
+    }
+
+    // A row's menu opening puts the button's tooltip away, so the tip never covers the menu.
+    void aRowMenuPutsTheTooltipAway()
+    {
+        click(m_view.get(), item(QStringLiteral("queueButton")));
+        QTRY_VERIFY(item(QStringLiteral("playingList")));
+        QTRY_VERIFY(item(QStringLiteral("queueMenuButton")));
+        QQuickItem *button = item(QStringLiteral("queueMenuButton"));
+        QObject *tip = button->findChild<QObject *>(QStringLiteral("iconTooltip"));
+        QVERIFY(tip);
+        QTest::mouseMove(m_view.get(), centreOf(button));
+        QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), 5000);
+        click(m_view.get(), button);
+        QTRY_VERIFY(item(QStringLiteral("menuEntry_delete")));
+        QTRY_VERIFY(!tip->property("visible").toBool());
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        QVERIFY(!tip->property("opened").toBool());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("menuEntry_delete")));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("playingList")));
+    }
+
+    // Clearing asks first; the dialog stands over the open panel and its buttons are pressed
+    // as a listener would. Cancelled nothing changes; confirmed the queue is gone for good.
+    void clearingTheQueueAsksFirst()
+    {
+        const QList<SongBo> queued = play()->queue();
+        const QString before = queueIds();
+        QVERIFY(!queued.isEmpty());
+        const QString current = play()->currentSongId();
+        QSignalSpy opened(services().dialogs(), &GetUtil::dialogOpened);
+        click(m_view.get(), item(QStringLiteral("queueButton")));
+        QTRY_VERIFY(item(QStringLiteral("queueClear")));
+        QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        const auto ask = [&] {
+            click(m_view.get(), item(QStringLiteral("queueClear")));
+            QTRY_COMPARE(opened.size(), 1);
+            opened.clear();
+            const QVariantMap dialog = services().dialogs()->dialog(services().dialogs()->topDialog());
+            QCOMPARE(dialog.value(QStringLiteral("content")).toString(),
+                     Strings::get(QStringLiteral("clear_queue_warning")));
+            QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
+        };
+
+        ask();
+        click(m_view.get(), item(QStringLiteral("dialogCancel")));
+        QTRY_COMPARE(services().dialogs()->openCount(), 0);
+        QCOMPARE(queueIds(), before);
+        QCOMPARE(play()->currentSongId(), current);
+
+        ask();
+        click(m_view.get(), item(QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(services().dialogs()->openCount(), 0);
+        QCOMPARE(queueIds(), QString());
+        QCOMPARE(play()->currentSongId(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!play()->isPlaying(), 20000);
+        QQuickItem *panel = item(QStringLiteral("playingList"));
+        QVERIFY(panel);
+        QTRY_VERIFY(findAll(panel, QStringLiteral("queueMenuButton")).isEmpty());
+        QVERIFY(!item(QStringLiteral("queueClear"))); // nothing left to clear
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("playingList")));
+
+        // Started again on the same home, the queue is still empty.
+        auto *player = new FakeAudioPlayer;
+        std::unique_ptr<Services> again = fixture().services([player] { return player; });
+        PlayService *restarted = again->play();
+        QVERIFY(restarted->queue().isEmpty());
+        QCOMPARE(restarted->currentSongId(), QString());
+        // Play after a clear does not bring back the song the paused player still holds.
+        restarted->setList(queued, queued.first().id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(player->status()), toString(PlayerStatus::playing), 20000);
+        restarted->clearQueue();
+        QCOMPARE(toString(player->status()), toString(PlayerStatus::paused));
+        restarted->playOrPause();
+        QCOMPARE(toString(player->status()), toString(PlayerStatus::paused));
+        QVERIFY(restarted->queue().isEmpty());
     }
 
     void coverShowsTheDirectionOfTheNowPlayingPage()

@@ -241,6 +241,13 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("meMemberTime")) && item(QStringLiteral("meSongCount")));
         QCOMPARE(item(QStringLiteral("meBuy"))->property("text").toString(), Strings::get(QStringLiteral("add_vip")));
         screenshot(QStringLiteral("me_member"));
+        // At the window's first size the membership lines stand whole.
+        QCOMPARE(m_view->size(), QSize(App::windowWidth, App::windowHeight));
+        for (const char *line : {"meMemberTimeLabel", "meMemberTimeValue"}) {
+            QQuickItem *text = item(QString::fromLatin1(line));
+            QVERIFY2(text, line);
+            QVERIFY2(!text->property("truncated").toBool(), line);
+        }
         // The download count stands upright in its column like the lines beside it, in blue,
         // and leads to the purchases.
         QQuickItem *count = item(QStringLiteral("meSongCountLink"));

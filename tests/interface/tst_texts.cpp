@@ -70,7 +70,8 @@ private Q_SLOTS:
         const auto expected = expectedTexts();
         QCOMPARE(expected.size(), 61);
         // Plus texts the font build's table does not hold, made from their Unicode Mongolian:
-        // the clipboard entry of the name menus ("qaguluqu") and the storage notices.
+        // the clipboard entry of the name menus ("qaguluqu"), the storage notices and clearing
+        // the queue with its question.
         const QList<std::pair<QString, QString>> made = {
             {QStringLiteral("copy"), QStringLiteral("\u182C\u1820\u182D\u1824\u182F\u182C\u1824")},
             {QStringLiteral("cannot_save"),
@@ -82,6 +83,12 @@ private Q_SLOTS:
             {QStringLiteral("cannot_delete"),
              QStringLiteral("\u182C\u1820\u1830\u1824\u1835\u1824 "
                             "\u1834\u1822\u1833\u1820\u182D\u1830\u1820\u1828 \u1826\u182D\u1821\u1822")},
+            {QStringLiteral("clear_queue"),
+             QStringLiteral("\u1835\u1822\u182D\u1830\u1820\u182D\u1820\u182F\u1832\u1820 \u1836\u1822 "
+                            "\u182C\u1823\u182D\u1823\u1830\u1823\u182F\u1820\u182C\u1824")},
+            {QStringLiteral("clear_queue_warning"),
+             QStringLiteral("\u1835\u1822\u182D\u1830\u1820\u182D\u1820\u182F\u1832\u1820 \u1836\u1822 "
+                            "\u182C\u1823\u182D\u1823\u1830\u1823\u182F\u1820\u182C\u1824 \u1824\u1824")},
         };
         QCOMPARE(Strings::table().size(), expected.size() + made.size());
         for (const auto &[key, unicode] : made)
