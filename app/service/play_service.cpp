@@ -45,7 +45,19 @@ QCoro::Task<> PlayService::offerMembership()
     o.onCancel = m_with.dialogs->close();
     // Named arguments: GCC 12 destroys temporaries in a co_await expression twice.
     const QString text = Strings::get(QStringLiteral("vip_user_can_listen_all"));
-    const QVariant result = co_await m_with.dialogs->defaultMongolDialog(text, o);
+    // The dialog opens as the call starts; its number is kept so that a sign-in as a member
+    // can put it away.
+    int shown = 0;
+    const auto opened = connect(m_with.dialogs, &GetUtil::dialogOpened, this, [&shown](int id) {
+        if (!shown)
+            shown = id;
+    });
+    QCoro::Task<QVariant> asked = m_with.dialogs->defaultMongolDialog(text, o);
+    disconnect(opened);
+    m_membershipDialog = shown;
+    const QVariant result = co_await std::move(asked);
+    if (self && m_membershipDialog == shown)
+        m_membershipDialog = 0;
     if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
         const QUrl page(m_with.config->membershipPageUrl() + m_with.user->userId());
         if (m_with.opener)
@@ -64,6 +76,8 @@ PlayService::PlayService(const Collaborators &with, QObject *parent)
     publishOptions();
     if (m_downloads)
         connect(m_downloads, &DownloadService::downloadsChanged, this, &PlayService::updateCurrentDownloaded);
+    if (m_with.user)
+        connect(m_with.user, &UserUtil::userIdChanged, this, [this] { retryAfterSignIn(); });
     onInit();
 }
 
@@ -485,9 +499,9 @@ void PlayService::onEndOfSong()
         playNext();
 }
 
-QCoro::Task<> PlayService::playSongTask(SongBo song)
+QCoro::Task<> PlayService::playSongTask(SongBo song, bool again)
 {
-    if (song.id == m_currentSong.id)
+    if (!again && song.id == m_currentSong.id)
         co_return;
     QPointer<PlayService> self(this);
     SongDetailBo shown;
@@ -532,6 +546,24 @@ QCoro::Task<> PlayService::playSongTask(SongBo song)
         }
         co_return;
     }
+}
+
+// The members-only notice was up when somebody signed in: if the song is now theirs to hear,
+// the notice goes and the song starts again in full.
+QCoro::Task<> PlayService::retryAfterSignIn()
+{
+    if (!m_membershipDialog || !m_with.user->isLogin() || m_currentSong.id.isEmpty())
+        co_return;
+    QPointer<PlayService> self(this);
+    const QString songId = m_currentSong.id;
+    const std::optional<SongDetailBo> detail = co_await m_with.songApi->detail(songId);
+    if (!self || !detail || m_currentSong.id != songId || !m_membershipDialog)
+        co_return;
+    if (detail->listingpay && *detail->listingpay == 1)
+        co_return;
+    m_with.dialogs->dismiss(std::exchange(m_membershipDialog, 0));
+    SongBo song = m_currentSong;
+    playSongTask(song, true);
 }
 
 QCoro::Task<> PlayService::fetchLike(QString songId)

@@ -139,7 +139,9 @@ private:
     void onEndOfSong();
     void persistQueue();
     void publishQueue();
-    QCoro::Task<> playSongTask(SongBo song);
+    // Again: the current song is fetched and started anew.
+    QCoro::Task<> playSongTask(SongBo song, bool again = false);
+    QCoro::Task<> retryAfterSignIn();
     QCoro::Task<> fetchLike(QString songId);
 
     PlayMode m_playMode = PlayMode::loop;
@@ -158,4 +160,6 @@ private:
     MediaSessionHandler *m_session = nullptr;
     RecordListModel<SongBo> *m_queueModel = nullptr;
     bool m_started = false;
+    // The members-only notice on screen, 0 for none.
+    int m_membershipDialog = 0;
 };

@@ -35,6 +35,8 @@ public:
 
     // Closes the top dialog with a result (the callbacks' way of closing it).
     void back(const QVariant &result = {});
+    // Closes the given dialog, wherever it stands, when what it asked about has gone.
+    void dismiss(int id, const QVariant &result = {}) { finish(id, result); }
     // The usual callbacks: close with true, close with false, close with no value.
     std::function<void()> closeWithYes();
     std::function<void()> closeWithNo();

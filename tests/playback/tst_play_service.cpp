@@ -13,6 +13,7 @@
 #include "main/registry.h"
 #include "session/shared_util.h"
 #include "support/test_fixture.h"
+#include "util/get_util.h"
 #include "util/string_util.h"
 #include "session/user_util.h"
 #include "service/varuno_audio_handler.h"
@@ -334,6 +335,25 @@ private Q_SLOTS:
         fault({{"path", "/Palbum/removeLikeAlbum"}, {"status", 500}});
         QCoro::waitFor(play->toggleLike());
         QCOMPARE(play->liked(), before);
+    }
+
+    // A members-only song started while signed out raises the membership notice; signing in
+    // as a member puts the notice away and the song starts in full.
+    void theMembersNoticeGoesWhenAMemberSignsIn()
+    {
+        PlayService *play = fresh();
+        QCoro::waitFor(m_services->user()->logout());
+        QVERIFY(!m_services->user()->isLogin());
+        const auto song = QCoro::waitFor(m_services->api()->song()->detail(QStringLiteral("1007")));
+        QVERIFY(song && song->listingpay == 1);
+        GetUtil *dialogs = m_services->dialogs();
+        play->setList({*song}, song->id);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs->openCount(), 1, 10000);
+        m_fixture.signIn(*m_services, QStringLiteral("7"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs->openCount(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().listingpay == 0, 10000);
+        QCOMPARE(play->currentSongId(), song->id);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
     }
 
     void aFailingSourceDoesNotHangTheQueue()
