@@ -77,9 +77,12 @@ public:
         Notice n{replaces, summary, body, hints.value(QStringLiteral("desktop-entry")).toString(), {}};
         if (hints.contains(QStringLiteral("image-data"))) {
             const QDBusArgument pixels = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
-            int width = 0, height = 0;
+            int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+            bool alpha = false;
+            QByteArray data;
             pixels.beginStructure();
-            pixels >> width >> height;
+            pixels >> width >> height >> stride >> alpha >> bits >> channels >> data;
+            pixels.endStructure();
             n.image = QSize(width, height);
         }
         notices << n;
