@@ -1,4 +1,5 @@
 #include "platform/desktop_notifications.h"
+#include "platform/bounded_text.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -43,16 +44,6 @@ const QDBusArgument &operator>>(const QDBusArgument &in, NoticeImage &image)
         >> image.data;
     in.endStructure();
     return in;
-}
-
-QString bounded(const QString &text)
-{
-    if (text.size() <= DesktopNotifications::maxTextLength)
-        return text;
-    qsizetype cut = DesktopNotifications::maxTextLength - 1;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
 }
 }
 
@@ -106,8 +97,8 @@ void DesktopNotifications::send(const Notice &notice)
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
                                                        service, QStringLiteral("Notify"));
-    call << m_appName << m_lastId << m_desktopEntry << bounded(notice.summary) << bounded(notice.body) << QStringList()
-         << hints << int(-1);
+    call << m_appName << m_lastId << m_desktopEntry << boundedText(notice.summary, maxTextLength)
+         << boundedText(notice.body, maxTextLength) << QStringList() << hints << int(-1);
     m_waiting = true;
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {

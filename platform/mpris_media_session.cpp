@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bounded_text.h"
 #include "platform/media_session_handler.h"
 
 #include <QCoreApplication>
@@ -33,12 +34,7 @@ MprisMediaSession::~MprisMediaSession()
 
 QString MprisMediaSession::bounded(const QString &text)
 {
-    if (text.size() <= maxTextLength)
-        return text;
-    qsizetype cut = maxTextLength - 1;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
+    return boundedText(text, maxTextLength);
 }
 
 QDBusObjectPath MprisMediaSession::trackPath(const QString &songId)
