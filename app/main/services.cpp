@@ -1,5 +1,7 @@
 #include "main/services.h"
 
+#include <QCoreApplication>
+
 #include "api/api_network.h"
 #include "api/providers.h"
 #include "component/song_actions.h"
@@ -139,8 +141,19 @@ Services::Services(ServicesConfig config, QObject *parent) : QObject(parent), m_
 
 Services::~Services()
 {
-    // Calls still on their way end now, while everything that waits for them still exists.
-    m_network->cancelAll();
+    // Everything still waiting (a dialog, the sign-in, a call on its way) runs to its end
+    // now, while all it touches still exists: a coroutine left suspended is never freed.
+    // Closing one may open another (a failed call's notice, then the sign-in), and waiters
+    // resume through queued signals, so a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        m_loginDialog->close();
+        m_dialogs->closeAll();
+        QCoreApplication::sendPostedEvents();
+        m_network->cancelAll();
+        QCoreApplication::sendPostedEvents();
+        if (m_dialogs->openCount() == 0 && !m_loginDialog->shown())
+            break;
+    }
     // Reverse order: lyrics and the seek bar let go of the queue, the queue releases the
     // player (libmpv shuts down), then downloads stop, the dialogs' controllers close, and
     // the session and settings go last.

@@ -80,6 +80,12 @@ void GetUtil::back(const QVariant &result)
         finish(m_order.last(), result);
 }
 
+void GetUtil::closeAll()
+{
+    while (!m_order.isEmpty())
+        finish(m_order.last(), QVariant());
+}
+
 std::function<void()> GetUtil::closeWithYes()
 {
     return [self = QPointer<GetUtil>(this)] {

@@ -37,6 +37,8 @@ public:
     void back(const QVariant &result = {});
     // Closes the given dialog, wherever it stands, when what it asked about has gone.
     void dismiss(int id, const QVariant &result = {}) { finish(id, result); }
+    // Closes every open dialog with no value (the program is ending).
+    void closeAll();
     // The usual callbacks: close with true, close with false, close with no value.
     std::function<void()> closeWithYes();
     std::function<void()> closeWithNo();

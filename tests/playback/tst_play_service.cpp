@@ -1,4 +1,6 @@
 #include "api/album_provider.h"
+#include "api/singer_provider.h"
+#include "controller/login_controller.h"
 #include "api/api_network.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
@@ -357,6 +359,36 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(play->currentSong().listingpay == 0, 10000);
         QCOMPARE(play->currentSongId(), song->id);
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 10000);
+    }
+
+    // What still waits when the program ends (a notice, the sign-in, a call the server holds) runs to its end with the
+    // services: a coroutine left waiting is never freed.
+    void whatWaitsAtTheEndRunsToItsEnd()
+    {
+        fresh();
+        bool signInEnded = false;
+        m_services->loginDialog()->open().then([&signInEnded] { signInEnded = true; });
+        QVERIFY(m_services->loginDialog()->shown());
+        std::optional<QVariant> noticeAnswer;
+        DialogOptions options;
+        options.onConfirm = m_services->dialogs()->closeWithYes();
+        m_services->dialogs()
+            ->defaultMongolDialog(QStringLiteral("notice"), options)
+            .then([&noticeAnswer](const QVariant &v) { noticeAnswer = v; });
+        const qint64 mark = lastRequest();
+        fault({{"path", "/psinger/getSongList"}, {"delayMs", 60000}, {"times", 1}});
+        std::optional<bool> callGaveValue;
+        const QString singerId = QStringLiteral("3");
+        m_services->api()->singer()->singer(singerId).then(
+            [&callGaveValue](const std::optional<SingerDetailBo> &r) { callGaveValue = r.has_value(); });
+        QTRY_VERIFY_WITH_TIMEOUT(askedSince(mark, QStringLiteral("/psinger/getSongList")), 10000);
+
+        m_services.reset();
+        QVERIFY(signInEnded);
+        QVERIFY(noticeAnswer.has_value());
+        QVERIFY(!noticeAnswer->isValid());
+        QCOMPARE(callGaveValue, std::optional<bool>(false));
+        m_fixture.standin().control("faults/clear");
     }
 
     void aFailingSourceDoesNotHangTheQueue()
