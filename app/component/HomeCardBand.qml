@@ -9,6 +9,9 @@ Item {
     property string title
     property bool hasMore: false
     property var items
+    // Where the cards stood sideways when the band was last shown.
+    property real place: 0
+    signal placeMoved(real x)
     signal moreClicked()
     signal itemClicked(int index)
 
@@ -35,6 +38,24 @@ Item {
         rightMargin: 10
         boundsBehavior: Flickable.StopAtBounds
         model: band.items
+        // Set once the earlier place is back; the view puts itself at its start when it is
+        // complete, and the cards' width is known only once laid out.
+        property bool placed: band.place <= 0
+        property bool complete: false
+        function placeAgain() {
+            const end = contentWidth - width
+            if (placed || !complete || count === 0 || width <= 0 || end <= 0)
+                return
+            contentX = originX + Math.min(band.place, end)
+            placed = true
+        }
+        onContentWidthChanged: placeAgain()
+        onWidthChanged: placeAgain()
+        Component.onCompleted: {
+            complete = true
+            placeAgain()
+        }
+        onContentXChanged: if (placed) band.placeMoved(contentX - originX)
         delegate: Rectangle {
             id: card
             required property int index

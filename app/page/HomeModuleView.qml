@@ -11,6 +11,8 @@ Item {
     required property var items
     property var controller
     property bool pageActive: true
+    // Sideways places of the page's bands by row, shared by every module of the page.
+    property var places: ({})
 
     width: ListView.view ? ListView.view.width : 0
     // qmllint disable type
@@ -53,6 +55,8 @@ Item {
         id: cards
         HomeCardBand {
             title: module.title
+            place: module.places[module.index] || 0
+            onPlaceMoved: x => module.places[module.index] = x
             hasMore: module.hasMore
             items: module.items
             onMoreClicked: module.controller.openMore(module.index)

@@ -20,6 +20,8 @@ Item {
                 id: modules
                 objectName: "homeModules"
                 property var value
+                // Each song band's sideways place by row, kept while its delegate is away.
+                property var bandPlaces: ({})
                 clip: true
                 model: page.controller ? page.controller.modules : null
                 bottomMargin: 20
@@ -28,6 +30,7 @@ Item {
                 delegate: HomeModuleView {
                     controller: page.controller
                     pageActive: page.StackView.status === StackView.Active
+                    places: modules.bandPlaces
                 }
             }
         }

@@ -131,6 +131,63 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item(QStringLiteral("homeModules")), "positionViewAtBeginning");
     }
 
+    // A song band scrolled sideways keeps its place when the page scrolls it away and back;
+    // the wheel over a band at its end scrolls the page.
+    void aSongBandKeepsItsPlaceAndPassesTheWheelOnAtItsEnd()
+    {
+        QQuickItem *list = item(QStringLiteral("homeModules"));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_VERIFY(item(QStringLiteral("homeCards")));
+        QPointer<QQuickItem> cards = item(QStringLiteral("homeCards"));
+        QTRY_VERIFY(cards->property("contentWidth").toReal() > cards->width() + 200);
+        const auto place = [](QQuickItem *l) {
+            return l->property("contentX").toReal() - l->property("originX").toReal();
+        };
+        const auto wheelOver = [this](QQuickItem *target, int angleY) {
+            const QPoint over = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+            QWheelEvent e(over, m_view->mapToGlobal(over), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_view.get(), &e);
+        };
+        // The module's row in the page's list, to bring the band wholly under the pointer.
+        const auto rowOf = [list](QQuickItem *i) {
+            auto *content = list->property("contentItem").value<QQuickItem *>();
+            while (i && i->parentItem() != content)
+                i = i->parentItem();
+            return i ? i->property("index").toInt() : -1;
+        };
+        const int row = rowOf(cards);
+        QVERIFY(row >= 0);
+        const int beginning = 1; // ListView.Beginning
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, beginning));
+        const qreal pageAt = list->property("contentY").toReal();
+        wheelOver(cards, -120);
+        wheelOver(cards, -120);
+        const qreal kept = place(cards);
+        QVERIFY(kept > 0);
+        QCOMPARE(list->property("contentY").toReal(), pageAt);
+
+        // Away until the band is made anew, and back.
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(!cards);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_VERIFY(item(QStringLiteral("homeCards")));
+        QQuickItem *again = item(QStringLiteral("homeCards"));
+        QTRY_COMPARE(place(again), kept);
+
+        // At its end, the wheel goes on to the page.
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, beginning));
+        const qreal end = again->property("contentWidth").toReal() - again->width();
+        again->setProperty("contentX", again->property("originX").toReal() + end);
+        const qreal pageBefore = list->property("contentY").toReal();
+        wheelOver(again, -120);
+        QTRY_VERIFY(list->property("contentY").toReal() > pageBefore);
+        QCOMPARE(place(again), end);
+        // Back at its start for the tests that click its first card.
+        again->setProperty("contentX", again->property("originX"));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    }
+
     void bannerPagesStay500By200AtAnyWidth()
     {
         for (int width : {880, 1280}) {
