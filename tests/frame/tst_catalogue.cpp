@@ -471,6 +471,13 @@ private Q_SLOTS:
                 QSignalSpy again(services().updateDialog()->controller(), &UpdateController::finished);
                 QVERIFY(again.wait(10000) || again.size() == 1);
                 services().updateDialog()->close();
+            } else {
+                // Only quitting ends a required one; the next tests need the window free.
+                QSignalSpy done(services().updateDialog()->controller(), &UpdateController::finished);
+                QVERIFY(done.wait(10000) || done.size() == 1);
+                services().updateDialog()->show(installer, true);
+                services().updateDialog()->close();
+                QTRY_VERIFY(!item(QStringLiteral("updateDialog")));
             }
         }
     }
@@ -541,6 +548,9 @@ private Q_SLOTS:
         auto ask = [&]() -> QCoro::Task<> { got = co_await dialogs->createAlbum(); };
         auto first = ask();
         QTRY_VERIFY(item(QStringLiteral("createAlbumDialog")));
+        // The picture shows the dialog alone, without what earlier tests left behind.
+        QTRY_VERIFY(!item(QStringLiteral("updateDialog")));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("toast")), 10000);
         screenshot(QStringLiteral("create_album"));
         QQuickItem *field = item(QStringLiteral("createAlbumField"));
         QQuickItem *create = findAll(m_view->contentItem(), QStringLiteral("createAlbumButton")).value(0);
