@@ -15,6 +15,13 @@ ApiError ApiError::other(QString message)
     return {Other, 0, std::move(message), {}};
 }
 
+ApiError ApiError::offline(QString message)
+{
+    ApiError e = httpNot200(-1, std::move(message));
+    e.unreachable = true;
+    return e;
+}
+
 QString ApiError::toString() const
 {
     switch (kind) {

@@ -12,10 +12,13 @@ struct ApiError
     QString message;
     // Where it happened (the path), for the log.
     QString context;
+    // The service could not be reached (or the program knows it is out of reach).
+    bool unreachable = false;
 
     static ApiError http200(int code, QString message);
     static ApiError httpNot200(int code, QString message);
     static ApiError other(QString message);
+    static ApiError offline(QString message);
 
     QString toString() const;
 };

@@ -1,6 +1,8 @@
 #include "api/base_api_provider.h"
 
 #include "api/answer_envelope.h"
+#include "api/answer_store.h"
+#include "api/connectivity.h"
 #include "api/api_network.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
@@ -65,10 +67,30 @@ BaseApiProvider::Converter<QString> BaseApiProvider::emptyText()
     return [](const QJsonObject &) { return Result<QString>::ok(QString()); };
 }
 
+std::optional<QJsonObject> BaseApiProvider::lastAnswer(const QString &path, const RequestBody &ownFields) const
+{
+    if (!m_context->answers || !AnswerStore::kept(path))
+        return std::nullopt;
+    return m_context->answers->get(AnswerStore::keyOf(path, ownFields, m_context->user->userId()));
+}
+
 QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, RequestBody body)
 {
     Answer answer;
     QPointer<BaseApiProvider> self(this);
+    // Out of reach, a call answers from what was kept or fails at once, never piling up.
+    // The call that finds the service gone is told like any failure; those that follow
+    // while it is out of reach are not (the frame says it once).
+    auto unreachable = [this, &answer, &path](const RequestBody &own, ApiError e) {
+        if (const std::optional<QJsonObject> last = lastAnswer(path, own)) {
+            answer.object = *last;
+            answer.error.reset();
+            return answer;
+        }
+        e.context = path;
+        answer.error = e;
+        return answer;
+    };
 
     // The sign-in gate.
     if (needForceLogin(path) && !m_context->user->isLogin()) {
@@ -77,6 +99,13 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
             answer.gateClosed = true;
             co_return answer;
         }
+    }
+
+    const RequestBody ownFields = body;
+    Connectivity *reach = m_context->connectivity;
+    if (reach && reach->offlineFor(m_baseUrl)) {
+        const ApiError known = ApiError::offline(QStringLiteral("the service is out of reach"));
+        co_return unreachable(ownFields, known);
     }
 
     // Common fields, in their order; the caller's own keys keep their places.
@@ -162,10 +191,11 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         co_return answer;
     }
     if (timedOut) {
-        ApiError e = ApiError::httpNot200(-1, QStringLiteral("no complete answer within %1 ms").arg(timeoutMs));
-        e.context = path;
-        answer.error = e;
-        co_return answer;
+        if (reach)
+            reach->reportUnreachable(m_baseUrl);
+        const QString why = QStringLiteral("no complete answer within %1 ms").arg(timeoutMs);
+        const ApiError gone = ApiError::httpNot200(-1, why);
+        co_return unreachable(ownFields, gone);
     }
 
     // The answer envelope.
@@ -176,8 +206,16 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         return answer;
     };
     if (!status.isValid()) {
+        if (Connectivity::unreachable(reply->error())) {
+            if (reach)
+                reach->reportUnreachable(m_baseUrl);
+            const ApiError gone = ApiError::httpNot200(-1, reply->errorString());
+            co_return unreachable(ownFields, gone);
+        }
         co_return fail(ApiError::httpNot200(-1, reply->errorString()));
     }
+    if (reach)
+        reach->reportReached();
     const int code = status.toInt();
     if (code < 200 || code > 299) {
         const QString text = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -199,6 +237,8 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     if (envelope.error)
         co_return fail(*envelope.error);
     answer.object = envelope.object;
+    if (m_context->answers && AnswerStore::kept(path))
+        m_context->answers->put(AnswerStore::keyOf(path, ownFields, m_context->user->userId()), answer.object);
     co_return answer;
 }
 
@@ -237,6 +277,8 @@ QCoro::Task<> BaseApiProvider::handleError(ApiError error)
         co_await m_context->dialogs->defaultMongolDialog(error.message, o);
         co_return;
     }
-    m_context->toasts->show(Strings::get(QStringLiteral("system_error")));
+    // Out of reach, the frame's notice already says so; a notice per call would only stack.
+    if (!error.unreachable)
+        m_context->toasts->show(Strings::get(QStringLiteral("system_error")));
     qCWarning(lcApi).noquote() << "request failed:" << error.toString() << "at" << error.context;
 }

@@ -14,8 +14,10 @@
 #include <optional>
 #include <qcorotask.h>
 
+class AnswerStore;
 class ApiNetwork;
 class AppConfig;
+class Connectivity;
 class GetUtil;
 class SharedUtil;
 class ToastUtil;
@@ -33,6 +35,9 @@ struct ApiContext
     ToastUtil *toasts = nullptr;
     UrlOpener *opener = nullptr;
     QString appVersion;
+    // The catalogue's last answers and whether the service is in reach; either may be absent.
+    AnswerStore *answers = nullptr;
+    Connectivity *connectivity = nullptr;
     // Opens the sign-in dialog and completes when it is closed.
     std::function<QCoro::Task<>()> signIn;
 };
@@ -161,6 +166,9 @@ public:
 
     // Opens the sign-in dialog and completes when it is closed.
     QCoro::Task<> showSignIn();
+
+    // The last answer kept for this call, if any (drawn before the fresh one comes).
+    std::optional<QJsonObject> lastAnswer(const QString &path, const RequestBody &ownFields) const;
 
     static constexpr int timeoutMs = 5000;
     static constexpr int maxRedirects = 5;

@@ -10,3 +10,14 @@ QCoro::Task<std::optional<QList<HomeModule>>> HomeProvider::home()
     const QString path = QStringLiteral("/home/homelist");
     co_return co_await postModel<QList<HomeModule>>(std::move(converter), path);
 }
+
+std::optional<QList<HomeModule>> HomeProvider::lastHome() const
+{
+    const std::optional<QJsonObject> last = lastAnswer(QStringLiteral("/home/homelist"), RequestBody());
+    if (!last)
+        return std::nullopt;
+    Result<QList<HomeModule>> modules = listKeepingGood<HomeModule>(*last);
+    if (!modules.isOk())
+        return std::nullopt;
+    return modules.value();
+}

@@ -9,4 +9,6 @@ class HomeProvider : public BaseApiProvider
 public:
     using BaseApiProvider::BaseApiProvider;
     QCoro::Task<std::optional<QList<HomeModule>>> home();
+    // The modules of the last answer kept, to draw before the fresh one comes.
+    std::optional<QList<HomeModule>> lastHome() const;
 };

@@ -61,6 +61,31 @@ Rectangle {
                     }
                 }
             }
+            // Out of reach: screens show what they last had; a click tries again at once.
+            Rectangle {
+                objectName: "offlineNotice"
+                visible: Connectivity.offline
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 34
+                height: offlineText.height + 20
+                radius: 17
+                color: Theme.error
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Menksoft.toUnicode(offlineText.text)
+                MongolText {
+                    id: offlineText
+                    anchors.centerIn: parent
+                    text: Strings.text("offline")
+                    height: Math.min(naturalHeight, 160)
+                    font.pixelSize: 14
+                    color: Theme.textOnError
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Connectivity.tryNow()
+                }
+            }
         }
         Column {
             id: song

@@ -18,6 +18,9 @@ MongolListTile {
     signal deleteRequested()
 
     objectName: "songItem_" + record.id
+    // Out of reach only downloaded songs play; the rest are drawn faded.
+    readonly property bool unplayable: Connectivity.offline && !DownloadService.isDownload(record.id)
+    opacity: unplayable ? 0.4 : 1
     title: record.name
     subtitle: showSinger ? record.sn : ""
     selected: playing

@@ -82,7 +82,15 @@ QCoro::Task<> HomeController::checkUpdate()
 QCoro::Task<> HomeController::load()
 {
     QPointer<HomeController> self(this);
-    setLoadState({}, LoadStatus::loading);
+    const QVariant shown = QVariant::fromValue(static_cast<QObject *>(m_modules));
+    // What the server said last is drawn at once; the fresh answer then changes only what
+    // differs. The modules already shown stay while they are asked for again.
+    if (m_modules->rowCount() == 0) {
+        if (const std::optional<QList<HomeModule>> last = m_with.homeApi->lastHome(); last && !last->isEmpty())
+            m_modules->setModules(*last);
+    }
+    setLoadState(m_modules->rowCount() > 0 ? shown : QVariant(),
+                 m_modules->rowCount() > 0 ? LoadStatus::success : LoadStatus::loading);
     const quint64 serial = stateSerial();
     const std::optional<QList<HomeModule>> modules = co_await m_with.homeApi->home();
     if (!self || stateSerial() != serial)
@@ -93,8 +101,9 @@ QCoro::Task<> HomeController::load()
         m_modules->setModules({});
         setLoadState({}, LoadStatus::empty);
     } else {
-        m_modules->setModules(*modules);
-        setLoadState(QVariant::fromValue(static_cast<QObject *>(m_modules)), LoadStatus::success);
+        m_modules->updateModules(*modules);
+        if (status() != LoadStatus::success)
+            setLoadState(shown, LoadStatus::success);
     }
 }
 

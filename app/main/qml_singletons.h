@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/connectivity.h"
 #include "component/song_actions.h"
 #include "component/window_controls.h"
 #include "controller/album_dialogs.h"
@@ -300,5 +301,19 @@ public:
     {
         Services *root = Services::of(engine);
         return root ? QmlSingletons::owned(root->desktopKeys()) : nullptr;
+    }
+};
+
+struct ConnectivitySingleton
+{
+    Q_GADGET
+    QML_FOREIGN(Connectivity)
+    QML_NAMED_ELEMENT(Connectivity)
+    QML_SINGLETON
+public:
+    static Connectivity *create(QQmlEngine *, QJSEngine *engine)
+    {
+        Services *root = Services::of(engine);
+        return root ? QmlSingletons::owned(root->connectivity()) : nullptr;
     }
 };

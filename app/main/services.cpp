@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "api/answer_store.h"
 #include "api/api_network.h"
+#include "api/connectivity.h"
 #include "api/providers.h"
 #include "component/song_actions.h"
 #include "component/window_controls.h"
@@ -98,6 +100,11 @@ Services::Services(ServicesConfig config, QObject *parent) : QObject(parent), m_
     m_apiContext->toasts = m_toasts;
     m_apiContext->opener = m_urlOpener;
     m_apiContext->appVersion = m_packageInfo->version();
+    m_answers = std::make_unique<AnswerStore>(m_paths->cacheDir() + QStringLiteral("/answers"));
+    m_apiContext->answers = m_answers.get();
+    m_connectivity = keep(new Connectivity(m_network->manager()));
+    m_connectivity->setProbeUrl(QUrl(m_config->apiBaseUrl()));
+    m_apiContext->connectivity = m_connectivity;
     m_api = std::make_unique<ApiProviders>(m_apiContext.get());
 
     // The object database opens later (openDatabase), before anything reads it.
@@ -131,6 +138,12 @@ Services::Services(ServicesConfig config, QObject *parent) : QObject(parent), m_
     m_windowControls = keep(new WindowControls(m_windowFrame));
     m_songActions = keep(new SongActions(playQueue()));
 
+    // Back in reach, the screen shown asks again instead of showing what was kept.
+    connect(m_connectivity, &Connectivity::restored, this, [router = m_router] {
+        if (!router->stack().isEmpty())
+            if (auto *shown = qobject_cast<BaseController *>(router->stack().last().controller))
+                shown->reload();
+    });
     m_router->setRoutes(Pages::routes(*this));
     m_router->setInitialRoute(Pages::tabHome);
     // Sign-out first returns to a fresh home tab above the first route.
@@ -267,6 +280,8 @@ PlayService *Services::play()
         with.opener = m_urlOpener;
         with.songApi = m_api->song();
         with.albumApi = m_api->album();
+        with.connectivity = m_connectivity;
+        with.toasts = m_toasts;
         m_play = keep(new PlayService(with));
     }
     return m_play;

@@ -12,7 +12,9 @@
 #include <vector>
 
 class AlbumDialogs;
+class AnswerStore;
 class ApiNetwork;
+class Connectivity;
 class ApiProviders;
 class AppConfig;
 class AudioPlayer;
@@ -112,6 +114,8 @@ public:
 
     // The service's API.
     ApiNetwork *network() const { return m_network; }
+    Connectivity *connectivity() const { return m_connectivity; }
+    AnswerStore *answers() const { return m_answers.get(); }
     ApiProviders *api() const { return m_api.get(); }
     const ApiContext *apiContext() const { return m_apiContext.get(); }
 
@@ -182,6 +186,8 @@ private:
     GetUtil *m_dialogs = nullptr;
     ToastUtil *m_toasts = nullptr;
     ApiNetwork *m_network = nullptr;
+    Connectivity *m_connectivity = nullptr;
+    std::unique_ptr<AnswerStore> m_answers;
     std::unique_ptr<ApiContext> m_apiContext;
     std::unique_ptr<ApiProviders> m_api;
     Registry *m_registry = nullptr;

@@ -60,6 +60,10 @@ const QHash<QString, QString> &Strings::table()
         {QStringLiteral("clear_queue_warning"),
          QStringLiteral("\uE319\uE27E\uE2EE\uE301\uE26C\uE2EA\uE26C\uE2FA\uE30B\uE268 \uE31E\uE27B "
                         "\uE2CE\uE289\uE2EA\uE289\uE301\uE289\uE2FA\uE26C\uE2DC\uE28D \uE28C\uE28D")}, // clear it?
+        {QStringLiteral("offline"),
+         QStringLiteral("\uE2FE\uE2A9\uE2FB\uE31D\uE27E\uE31F\uE274 \uE2A2\uE2D9\uE276\uE27B")}, // no network
+        {QStringLiteral("not_downloaded"),
+         QStringLiteral("\uE308\uE26C\uE30B\uE26C\uE2EE\uE301\uE26C\uE2B5 \uE2A2\uE2D9\uE276\uE27B")}, // not downloaded
         {QStringLiteral("more"), QStringLiteral("\uE2B1\uE276\uE2BB \uE28C\uE2FA\uE26C\uE2B5")}, // more
         {QStringLiteral("system_error"),
          QStringLiteral(

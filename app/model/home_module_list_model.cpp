@@ -19,6 +19,24 @@ void HomeModuleListModel::setModules(const QList<HomeModule> &modules)
     reset(modules, [&] { m_items.swap(items); });
 }
 
+void HomeModuleListModel::updateModules(const QList<HomeModule> &modules)
+{
+    bool sameShape = modules.size() == rowCount();
+    for (int row = 0; sameShape && row < rowCount(); ++row)
+        sameShape = at(row).type == modules[row].type;
+    if (!sameShape) {
+        setModules(modules);
+        return;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        if (at(row) == modules[row])
+            continue;
+        if (at(row).content != modules[row].content)
+            m_items[std::size_t(row)]->sync(modules[row].content);
+        replace(row, modules[row]);
+    }
+}
+
 RecordListModel<ModuleItemBo> *HomeModuleListModel::itemsAt(int row) const
 {
     return row >= 0 && row < int(m_items.size()) ? m_items[std::size_t(row)].get() : nullptr;

@@ -15,6 +15,9 @@ public:
 
     // A new list of modules: the item models are made anew.
     void setModules(const QList<HomeModule> &modules);
+    // The fresh answer over the one drawn: rows of the same kind change in place (their
+    // bands keep their delegates), only the rows that differ are told; another shape resets.
+    void updateModules(const QList<HomeModule> &modules);
     RecordListModel<ModuleItemBo> *itemsAt(int row) const;
 
 protected:

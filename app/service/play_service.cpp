@@ -1,5 +1,8 @@
 #include "service/play_service.h"
 
+#include "api/connectivity.h"
+#include "util/toast_util.h"
+
 #include <cmath>
 
 #include "api/album_provider.h"
@@ -499,11 +502,48 @@ void PlayService::onEndOfSong()
         playNext();
 }
 
+bool PlayService::playableNow(const QString &songId) const
+{
+    const bool offline = m_with.connectivity && m_with.connectivity->offline();
+    return !offline || (m_downloads && m_downloads->isDownload(songId));
+}
+
+std::optional<SongBo> PlayService::nextPlayableAfter(const QString &songId) const
+{
+    const int size = int(m_playOrder.size());
+    int from = 0;
+    for (int i = 0; i < size; ++i) {
+        if (m_playOrder[i].id == songId) {
+            from = i + 1;
+            break;
+        }
+    }
+    for (int step = 0; step < size; ++step) {
+        const SongBo &s = m_playOrder[(from + step) % size];
+        if (s.id != songId && playableNow(s.id))
+            return s;
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<> PlayService::playSongTask(SongBo song, bool again)
 {
     if (!again && song.id == m_currentSong.id)
         co_return;
     QPointer<PlayService> self(this);
+    // Out of reach only downloaded songs play: the others are passed over in the play order,
+    // the player never asked for them, and with none left the queue stops rather than spins.
+    if (!playableNow(song.id)) {
+        qCInfo(lcPlay).noquote() << "out of reach and not downloaded, passed over:" << song.id;
+        if (m_with.toasts)
+            m_with.toasts->show(Strings::get(QStringLiteral("not_downloaded")));
+        if (const std::optional<SongBo> next = nextPlayableAfter(song.id)) {
+            playSongTask(*next);
+        } else if (m_playerStatus == PlayerStatus::playing) {
+            m_player->pause();
+        }
+        co_return;
+    }
     SongDetailBo shown;
     static_cast<SongBo &>(shown) = song;
     shown.vip.reset();

@@ -12,12 +12,14 @@
 
 class AlbumProvider;
 class AppConfig;
+class Connectivity;
 class DownloadService;
 class GetUtil;
 class MediaSessionHandler;
 class ObjectDb;
 class SharedUtil;
 class SongProvider;
+class ToastUtil;
 class UrlOpener;
 class UserUtil;
 
@@ -55,6 +57,9 @@ public:
         UrlOpener *opener = nullptr;
         SongProvider *songApi = nullptr;
         AlbumProvider *albumApi = nullptr;
+        // Whether the service is in reach, and where the notices go; either may be absent.
+        Connectivity *connectivity = nullptr;
+        ToastUtil *toasts = nullptr;
     };
     explicit PlayService(const Collaborators &with, QObject *parent = nullptr);
     ~PlayService() override;
@@ -145,6 +150,9 @@ private:
     QCoro::Task<> fetchLike(QString songId);
 
     PlayMode m_playMode = PlayMode::loop;
+    bool playableNow(const QString &songId) const;
+    // The first song after this one in the play order that can play now, if any.
+    std::optional<SongBo> nextPlayableAfter(const QString &songId) const;
     QList<SongBo> m_queue;
     QList<SongBo> m_playOrder;
     SongDetailBo m_currentSong;

@@ -70,8 +70,8 @@ private Q_SLOTS:
         const auto expected = expectedTexts();
         QCOMPARE(expected.size(), 61);
         // Plus texts the font build's table does not hold, made from their Unicode Mongolian:
-        // the clipboard entry of the name menus ("qaguluqu"), the storage notices and clearing
-        // the queue with its question.
+        // the clipboard entry of the name menus ("qaguluqu"), the storage notices, clearing
+        // the queue with its question, and the offline notices.
         const QList<std::pair<QString, QString>> made = {
             {QStringLiteral("copy"), QStringLiteral("\u182C\u1820\u182D\u1824\u182F\u182C\u1824")},
             {QStringLiteral("cannot_save"),
@@ -89,6 +89,10 @@ private Q_SLOTS:
             {QStringLiteral("clear_queue_warning"),
              QStringLiteral("\u1835\u1822\u182D\u1830\u1820\u182D\u1820\u182F\u1832\u1820 \u1836\u1822 "
                             "\u182C\u1823\u182D\u1823\u1830\u1823\u182F\u1820\u182C\u1824 \u1824\u1824")},
+            {QStringLiteral("offline"),
+             QStringLiteral("\u1830\u1826\u182F\u1835\u1822\u1836\u180E\u1821 \u1826\u182D\u1821\u1822")},
+            {QStringLiteral("not_downloaded"),
+             QStringLiteral("\u1832\u1820\u1832\u1820\u182D\u1830\u1820\u1828 \u1826\u182D\u1821\u1822")},
         };
         QCOMPARE(Strings::table().size(), expected.size() + made.size());
         for (const auto &[key, unicode] : made)
