@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Varuno
 
 // The navigation rail: the logo, the four destinations, and the current song at the bottom.
@@ -35,13 +36,15 @@ Rectangle {
             y: 30
             width: rail.width
             spacing: 16
-            TesmarImage {
+            // The program's own picture: the server-picture item loads web addresses only.
+            Image {
                 objectName: "railLogo"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 40
                 height: 40
                 source: "qrc:/images/logo.png"
-                cornerRadius: 8
+                sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                smooth: true
             }
             Column {
                 width: parent.width

@@ -320,8 +320,21 @@ void PlayService::publishOptions()
     m_session->publishOptions(options);
 }
 
+bool PlayService::refusedOutOfReach(const QString &songId)
+{
+    if (playableNow(songId))
+        return false;
+    qCInfo(lcPlay).noquote() << "out of reach and not downloaded:" << songId;
+    if (m_with.toasts)
+        m_with.toasts->show(Strings::get(QStringLiteral("not_downloaded")));
+    return true;
+}
+
 void PlayService::setList(const QList<SongBo> &songs, const QString &songId)
 {
+    // A click on a song that cannot play now says why and leaves the queue as it was.
+    if (refusedOutOfReach(songId))
+        return;
     setQueue(songs);
     for (const SongBo &s : songs) {
         if (s.id == songId) {
@@ -333,7 +346,7 @@ void PlayService::setList(const QList<SongBo> &songs, const QString &songId)
 
 void PlayService::play(const SongBo &song)
 {
-    if (song.id == m_currentSong.id)
+    if (song.id == m_currentSong.id || refusedOutOfReach(song.id))
         return;
     for (const SongBo &s : std::as_const(m_queue)) {
         if (s.id == song.id) {
@@ -533,10 +546,7 @@ QCoro::Task<> PlayService::playSongTask(SongBo song, bool again)
     QPointer<PlayService> self(this);
     // Out of reach only downloaded songs play: the others are passed over in the play order,
     // the player never asked for them, and with none left the queue stops rather than spins.
-    if (!playableNow(song.id)) {
-        qCInfo(lcPlay).noquote() << "out of reach and not downloaded, passed over:" << song.id;
-        if (m_with.toasts)
-            m_with.toasts->show(Strings::get(QStringLiteral("not_downloaded")));
+    if (refusedOutOfReach(song.id)) {
         if (const std::optional<SongBo> next = nextPlayableAfter(song.id)) {
             playSongTask(*next);
         } else if (m_playerStatus == PlayerStatus::playing) {

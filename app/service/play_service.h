@@ -151,6 +151,8 @@ private:
 
     PlayMode m_playMode = PlayMode::loop;
     bool playableNow(const QString &songId) const;
+    // Tells the listener when a song cannot play now (out of reach, not downloaded).
+    bool refusedOutOfReach(const QString &songId);
     // The first song after this one in the play order that can play now, if any.
     std::optional<SongBo> nextPlayableAfter(const QString &songId) const;
     QList<SongBo> m_queue;

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -49,6 +50,13 @@ bool StandinProcess::start(const QStringList &extra)
     }
     m_ready = QJsonDocument::fromJson(m_process.readLine()).object();
     return httpPort() > 0;
+}
+
+bool StandinProcess::startAgain()
+{
+    const QString http = QString::number(httpPort());
+    const QString ws = QString::number(QUrl(wsUrl()).port());
+    return start({QStringLiteral("--port"), http, QStringLiteral("--ws-port"), ws});
 }
 
 void StandinProcess::stop()

@@ -27,6 +27,8 @@ public:
 
     bool start(const QStringList &extra = {});
     void stop();
+    // Starts again after stop() where it stood: the same ports and state folder.
+    bool startAgain();
 
     QString baseUrl() const { return m_ready.value("baseUrl").toString(); }
     QString wsUrl() const { return m_ready.value("wsUrl").toString(); }
