@@ -249,7 +249,9 @@ def main():
         row(f"{label}: window mapped to first API call, fresh home", g("cold request"), "ms", "<= 300")
         row(f"{label}: window mapped to first API call, warm", g("warm request"), "ms", "<= 300")
         row(f"{label}: cold start to home modules drawn", g("cold home"), "ms", "<= 2.5x floor frame", med("floor frame"))
-        row(f"{label}: warm start to home modules drawn", g("warm home"), "ms", "<= 2.5x floor frame", med("floor frame"))
+        # A warmed home keeps the last home answer: it is drawn before the fresh one comes.
+        row(f"{label}: warm start to home drawn (last answer kept)", g("warm home"), "ms", "<= 1.5x floor frame",
+            med("floor frame"))
         row(f"{label}: RSS 5 s after the window, home shown", g("rss"), "MB", "<= 1.3x floor", med("floor rss"))
         row(f"{label}: PSS 5 s after the window, home shown", g("pss"), "MB", "-", med("floor pss"))
         row(f"{label}: threads 5 s after the window", g("threads"), "", "-", med("floor threads"))

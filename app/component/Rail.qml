@@ -37,14 +37,42 @@ Rectangle {
             width: rail.width
             spacing: 16
             // The program's own picture: the server-picture item loads web addresses only.
+            // Out of reach, the notice takes its place, so the rail needs no more room.
             Image {
                 objectName: "railLogo"
+                visible: !Connectivity.offline
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 40
                 height: 40
                 source: "qrc:/images/logo.png"
-                sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                 smooth: true
+            }
+            // Out of reach: screens show what they last had; a click tries again at once.
+            Rectangle {
+                objectName: "offlineNotice"
+                visible: Connectivity.offline
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 30
+                height: offlineText.height + 14
+                radius: 15
+                color: Theme.error
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Menksoft.toUnicode(offlineText.text)
+                MongolText {
+                    id: offlineText
+                    anchors.centerIn: parent
+                    text: Strings.text("offline")
+                    height: Math.min(naturalHeight, 120)
+                    font.pixelSize: 12
+                    color: Theme.textOnError
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Connectivity.tryNow()
+                }
             }
             Column {
                 width: parent.width
@@ -62,31 +90,6 @@ Rectangle {
                         avatar: index === 3 ? UserUtil.cover : ""
                         onClicked: rail.tabClicked(index)
                     }
-                }
-            }
-            // Out of reach: screens show what they last had; a click tries again at once.
-            Rectangle {
-                objectName: "offlineNotice"
-                visible: Connectivity.offline
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 34
-                height: offlineText.height + 20
-                radius: 17
-                color: Theme.error
-                Accessible.role: Accessible.StaticText
-                Accessible.name: Menksoft.toUnicode(offlineText.text)
-                MongolText {
-                    id: offlineText
-                    anchors.centerIn: parent
-                    text: Strings.text("offline")
-                    height: Math.min(naturalHeight, 160)
-                    font.pixelSize: 14
-                    color: Theme.textOnError
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: Connectivity.tryNow()
                 }
             }
         }

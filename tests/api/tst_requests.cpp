@@ -1,3 +1,4 @@
+#include "api/answer_store.h"
 #include "api/album_provider.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
@@ -24,6 +25,7 @@
 #include "api/user_provider.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
@@ -493,6 +495,9 @@ private Q_SLOTS:
         const QByteArray settingsBefore = readSettings();
         spoil.insert("path", "/*");
         fault(spoil);
+        // Without the answers kept by earlier calls, a call out of reach has nothing to show
+        // instead and its failure reaches the listener.
+        QVERIFY(QDir(m_root->answers()->folder()).removeRecursively());
 
         // The groups' calls; the quiet ones report to their caller only.
         int loud = 0, ended = 0;

@@ -1,3 +1,4 @@
+#include "api/connectivity.h"
 #include "controller/login_controller.h"
 #include "controller/album_controller.h"
 #include "session/app_config.h"
@@ -200,6 +201,8 @@ private Q_SLOTS:
         song.ids = QJsonValue(1);
         song.name = Strings::get(QStringLiteral("listen_next"));
         song.sn = Strings::get(QStringLiteral("more"));
+        // These tests run without the service: the song is taken as if it were in reach.
+        frametest::services().connectivity()->reportReached();
         frametest::services().play()->setList({song}, song.id);
         QQuickItem *name = item(QStringLiteral("railSongName"));
         QTRY_COMPARE(name->property("text").toString(), song.name);
