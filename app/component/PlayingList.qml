@@ -34,6 +34,8 @@ Item {
             required property var record
             readonly property bool current: record.id === PlayService.currentSongId
             objectName: "queueRow_" + record.id
+            // Out of reach only downloaded songs play; the queue passes over the rest.
+            opacity: Connectivity.offline && !DownloadService.isDownload(record.id) ? 0.4 : 1
             height: ListView.view.height
             title: record.name
             subtitle: record.sn

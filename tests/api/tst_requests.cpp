@@ -1,4 +1,5 @@
 #include "api/answer_store.h"
+#include "api/connectivity.h"
 #include "api/album_provider.h"
 #include "session/app_config.h"
 #include "menksoft/app_strings.h"
@@ -117,6 +118,9 @@ private Q_SLOTS:
         m_signInLogsIn = false;
         m_standin.control("faults/clear");
         m_standin.control("requests/clear");
+        // A row that spoilt the service leaves it taken as out of reach until the next probe;
+        // each test starts with it in reach.
+        m_root->connectivity()->reportReached();
     }
 
     void cleanupTestCase()
