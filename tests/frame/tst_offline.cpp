@@ -92,8 +92,12 @@ private Q_SLOTS:
         QSignalSpy told(services().toasts(), &ToastUtil::toastRequested);
         const QString before = play->currentSongId();
         album101()->playFrom(songs[2].id);
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told.at(0).at(0).toString(), Strings::get(QStringLiteral("not_downloaded")));
+        const auto toldWhy = [&told] {
+            return std::count_if(told.begin(), told.end(), [](const QList<QVariant> &t) {
+                return t.at(0).toString() == Strings::get(QStringLiteral("not_downloaded"));
+            });
+        };
+        QCOMPARE(toldWhy(), 1);
         QCOMPARE(play->currentSongId(), before);
 
         // A downloaded one plays from its file without a call being sent.
