@@ -34,6 +34,21 @@
 #include <QTest>
 
 namespace {
+
+// Answers every request on the server with an audio answer announcing `announced` bytes and
+// sending the first `sent` of them at once (the rest never comes when fewer).
+void answerEachRequest(QTcpServer &server, int announced, int sent)
+{
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, announced, sent] {
+        QTcpSocket *c = server.nextPendingConnection();
+        QObject::connect(c, &QTcpSocket::readyRead, c, [c, announced, sent] {
+            c->readAll();
+            c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + QByteArray::number(announced)
+                     + "\r\n\r\n");
+            c->write(QByteArray(sent, 'x'));
+        });
+    });
+}
 QTemporaryDir *home = nullptr;
 }
 
@@ -293,14 +308,7 @@ private Q_SLOTS:
     {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *c = server.nextPendingConnection();
-            connect(c, &QTcpSocket::readyRead, c, [c] {
-                c->readAll();
-                c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 100000\r\n\r\n");
-                c->write(QByteArray(31000, 'x'));
-            });
-        });
+        answerEachRequest(server, 100000, 31000);
         QTemporaryDir dir;
         ApiNetwork network(30000);
         auto stop = std::make_shared<FileDownloader::Stop>();
@@ -406,14 +414,7 @@ private Q_SLOTS:
     {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *c = server.nextPendingConnection();
-            connect(c, &QTcpSocket::readyRead, c, [c] {
-                c->readAll();
-                c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 300000\r\n\r\n");
-                c->write(QByteArray(300000, 'x'));
-            });
-        });
+        answerEachRequest(server, 300000, 300000);
         ApiNetwork network(30000);
         // Every write to /dev/full fails as on a disk with no space left.
         const auto outcome = QCoro::waitFor(FileDownloader::download(
