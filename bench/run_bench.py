@@ -3,7 +3,8 @@
 Qt Quick window built in-tree) measured in the same run, interleaved, as median and min-max over
 several runs; then the figures of the other benchmarks. Run in the test desktop:
     bash scripts/with-test-env.sh python3 bench/run_bench.py build [runs]
-BENCH_BEFORE=<an older varuno_pc> measures it too; BENCH_STARTUP_ONLY=1 skips the others."""
+BENCH_BEFORE=<an older varuno_pc> measures it too; BENCH_STARTUP_ONLY=1 skips the others.
+The floor runs in homes of its own: cold (new each run, no shader caches) and warm."""
 import json
 import os
 import re
@@ -28,13 +29,25 @@ def row(figure, values, unit, goal="-", floor=None):
 # (moment, path) of every API call the stand-in received, stamped as its line arrives: the
 # stand-in writes one line per request as it takes it, so this is when the call reached it.
 api_calls = []
+# The same for the pictures asked for.
+picture_calls = []
 
 
 def read_requests(stream):
     for line in stream:
         m = re.match(r"standin: \w+ (\S+)", line)
-        if m and not m.group(1).startswith(("/content/", "/web/")):
+        if not m:
+            continue
+        if m.group(1).startswith("/content/images/"):
+            picture_calls.append((time.monotonic_ns(), m.group(1)))
+        elif not m.group(1).startswith(("/content/", "/web/")):
             api_calls.append((time.monotonic_ns(), m.group(1)))
+
+
+def picture_requests(since, until):
+    """(requests, distinct pictures) the stand-in saw between two moments."""
+    paths = [p for t, p in picture_calls if since <= t <= until]
+    return len(paths), len(set(paths))
 
 
 def standin():
@@ -62,6 +75,17 @@ def home_env(name, base, ws):
                VARUNO_API_BASE_URL=base, VARUNO_LOGIN_SOCKET_URL=ws, VARUNO_CONTENT_BASE_URL=base + "/content",
                VARUNO_PLACEHOLDER_COVER=base + "/content/images/placeholder.png",
                VARUNO_DEFAULT_ARTWORK=base + "/content/images/artwork.png")
+    return env
+
+
+def floor_env(name):
+    """The floor in a home of its own, so its shader caches are as cold (or warm) as ours."""
+    home = os.path.join(work, "floor-" + name)
+    env = dict(os.environ, VARUNO_BENCH_MARKS="1")
+    for sub in ("config", "data", "cache"):
+        os.makedirs(os.path.join(home, sub), exist_ok=True)
+    env.update(HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
+               XDG_CACHE_HOME=home + "/cache")
     return env
 
 
@@ -138,6 +162,9 @@ def start(program, env, wanted):
             marks["firstRequest"] = (calls[0] - started) / 1e6
         if all(m in marks for m in wanted):
             break
+        # An older program draws home but never reports its pictures: ten seconds more at most.
+        if "home" in marks and "pictures" not in marks and time.monotonic_ns() - started > (marks["home"] + 10000) * 1e6:
+            break
         # A program without marks: once mapped, a second more and no longer.
         if mapped is not None and not marks and time.monotonic_ns() - started > mapped * 1e6 + 1e9:
             break
@@ -172,12 +199,20 @@ def startup_figures(base, ws, programs):
     f = {}
     add = lambda key, value: f.setdefault(key, []).append(value)
     # Homes warmed by one start, for the warm starts.
+    proc, _ = start(floor_prog, floor_env("warm"), ["windowMapped", "firstFrame"])
+    time.sleep(1)
+    stop(proc)
     for label, prog in programs:
-        proc, _ = start(prog, home_env("warm-" + label, base, ws), ["windowMapped", "home"])
+        proc, _ = start(prog, home_env("warm-" + label, base, ws), ["windowMapped", "home", "pictures"])
         time.sleep(1)
         stop(proc)
     for i in range(runs):
-        proc, marks = start(floor_prog, dict(os.environ, VARUNO_BENCH_MARKS="1"), ["windowMapped", "firstFrame"])
+        # The floor cold (a new user: no shader caches) and warm.
+        proc, marks = start(floor_prog, floor_env("cold%d" % i), ["windowMapped", "firstFrame"])
+        add("floor cold map", marks.get("windowMapped"))
+        add("floor cold frame", marks.get("firstFrame"))
+        stop(proc)
+        proc, marks = start(floor_prog, floor_env("warm"), ["windowMapped", "firstFrame"])
         add("floor map", marks.get("windowMapped"))
         add("floor frame", marks.get("firstFrame"))
         time.sleep(5.0)
@@ -186,22 +221,32 @@ def startup_figures(base, ws, programs):
         add("floor idle", idle_cpu(proc.pid, 3))
         stop(proc)
         for label, prog in programs:
+            started = time.monotonic_ns()
             proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws),
-                                ["windowMapped", "firstFrame", "home", "firstRequest"])
+                                ["windowMapped", "firstFrame", "home", "firstRequest", "pictures"])
             add(label + " cold map", marks.get("windowMapped")); add(label + " cold frame", marks.get("firstFrame"))
             add(label + " cold home", marks.get("home"))
+            add(label + " cold pictures", marks.get("pictures"))
             add(label + " cold request", after_map(marks, "firstRequest"))
+            # Late pictures of the start are counted too.
+            time.sleep(2.0)
+            asked, distinct = picture_requests(started, time.monotonic_ns())
+            add(label + " picture requests", asked / distinct if distinct else None)
             stop(proc)
 
+            started = time.monotonic_ns()
             proc, marks = start(prog, home_env("warm-" + label, base, ws),
-                                ["windowMapped", "firstFrame", "home", "firstRequest"])
+                                ["windowMapped", "firstFrame", "home", "firstRequest", "pictures"])
             add(label + " warm map", marks.get("windowMapped")); add(label + " warm frame", marks.get("firstFrame"))
             add(label + " warm home", marks.get("home"))
+            add(label + " warm pictures", marks.get("pictures"))
             add(label + " warm request", after_map(marks, "firstRequest"))
             time.sleep(5.0)
             mem = memory(proc.pid)
             add(label + " rss", mem["Rss"]); add(label + " pss", mem["Pss"]); add(label + " threads", mem["Threads"])
             add(label + " idle home", idle_cpu(proc.pid, 4))
+            asked, _ = picture_requests(started, time.monotonic_ns())
+            add(label + " warm picture requests", asked)
             win = window_of(proc.pid)
             if win:
                 subprocess.run(["xdotool", "windowminimize", "--sync", win], capture_output=True, timeout=10)
@@ -234,6 +279,7 @@ def main():
         watch.close()
     med = lambda k: statistics.median([v for v in f.get(k, []) if v is not None] or [float("nan")])
     row("floor: start to window mapped", f["floor map"], "ms")
+    row("floor: cold start to first frame (new user)", f["floor cold frame"], "ms")
     row("floor: start to first frame", f["floor frame"], "ms")
     row("floor: RSS 5 s after the window", f["floor rss"], "MB")
     row("floor: PSS 5 s after the window", f["floor pss"], "MB")
@@ -241,17 +287,25 @@ def main():
     row("floor: idle CPU", f["floor idle"], "%")
     for label, _ in programs:
         g = lambda k: f.get(label + " " + k, [])
-        row(f"{label}: cold start to window mapped (fresh home)", g("cold map"), "ms", "<= 1.5x floor", med("floor map"))
+        row(f"{label}: cold start to window mapped (fresh home)", g("cold map"), "ms", "<= 1.5x floor", med("floor cold map"))
         row(f"{label}: warm start to window mapped", g("warm map"), "ms", "<= 1.5x floor", med("floor map"))
-        row(f"{label}: cold start to first frame", g("cold frame"), "ms", "-", med("floor frame"))
+        # Both cold: a new user's first start against the floor's first start.
+        row(f"{label}: cold start to first frame (new user)", g("cold frame"), "ms", "<= 1.5x floor cold",
+            med("floor cold frame"))
         row(f"{label}: warm start to first frame", g("warm frame"), "ms", "-", med("floor frame"))
         # Negative: the call reached the server before the window was on the screen.
         row(f"{label}: window mapped to first API call, fresh home", g("cold request"), "ms", "<= 300")
         row(f"{label}: window mapped to first API call, warm", g("warm request"), "ms", "<= 300")
-        row(f"{label}: cold start to home modules drawn", g("cold home"), "ms", "<= 2.5x floor frame", med("floor frame"))
+        row(f"{label}: cold start to home modules drawn", g("cold home"), "ms", "<= 2.5x floor cold",
+            med("floor cold frame"))
+        row(f"{label}: cold start to home pictures drawn", g("cold pictures"), "ms", "-", med("floor cold frame"))
         # A warmed home keeps the last home answer: it is drawn before the fresh one comes.
         row(f"{label}: warm start to home drawn (last answer kept)", g("warm home"), "ms", "<= 1.5x floor frame",
             med("floor frame"))
+        row(f"{label}: warm start to home pictures drawn", g("warm pictures"), "ms", "<= 2x floor frame",
+            med("floor frame"))
+        row(f"{label}: requests per picture, cold start", g("picture requests"), "", "1")
+        row(f"{label}: picture requests, warm start", g("warm picture requests"), "", "-")
         row(f"{label}: RSS 5 s after the window, home shown", g("rss"), "MB", "<= 1.3x floor", med("floor rss"))
         row(f"{label}: PSS 5 s after the window, home shown", g("pss"), "MB", "-", med("floor pss"))
         row(f"{label}: threads 5 s after the window", g("threads"), "", "-", med("floor threads"))

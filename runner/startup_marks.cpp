@@ -38,6 +38,42 @@ bool homeShown(QQuickItem *item)
     const auto children = item->childItems();
     return std::any_of(children.begin(), children.end(), homeShown);
 }
+
+// The pictures of the home screen that are in the window: how many, how many drawn.
+void countPictures(QQuickItem *item, const QRectF &window, int *shown, int *ready)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == QLatin1String("tesmarPicture") && !item->property("source").toUrl().isEmpty()
+        && item->mapRectToScene(item->boundingRect()).intersects(window)) {
+        ++*shown;
+        // Ready, and its fade in done.
+        if (item->property("status").toInt() == 1 && item->opacity() >= 1.0)
+            ++*ready;
+    }
+    for (QQuickItem *child : item->childItems())
+        countPictures(child, window, shown, ready);
+}
+
+QQuickItem *homeModules(QQuickItem *item)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == QLatin1String("homeModules"))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = homeModules(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool homePicturesDrawn(QQuickWindow *window)
+{
+    int shown = 0, ready = 0;
+    countPictures(homeModules(window->contentItem()), QRectF(QPointF(0, 0), window->size()), &shown, &ready);
+    return shown > 0 && ready == shown;
+}
 }
 
 namespace StartupMarks {
@@ -49,7 +85,7 @@ void install(QQuickWindow *window)
     // Swaps are reported on the render thread: the time is taken there, the look at the
     // items on the window's thread.
     static std::atomic<int> frames{0};
-    static std::atomic<bool> homeReady{false}, homeMarked{false};
+    static std::atomic<bool> homeReady{false}, homeMarked{false}, picturesReady{false}, picturesMarked{false};
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [] {
@@ -57,6 +93,8 @@ void install(QQuickWindow *window)
             mark("firstFrame");
         if (homeReady && !homeMarked.exchange(true))
             mark("home");
+        if (picturesReady && !picturesMarked.exchange(true))
+            mark("pictures");
         },
         Qt::DirectConnection);
     QObject::connect(
@@ -64,6 +102,10 @@ void install(QQuickWindow *window)
         [window] {
         if (!homeReady && homeShown(window->contentItem())) {
             homeReady = true;
+            window->update();
+        }
+        if (homeReady && !picturesReady && homePicturesDrawn(window)) {
+            picturesReady = true;
             window->update();
         }
         },

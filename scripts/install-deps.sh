@@ -10,7 +10,7 @@ PACKAGES=(
   clang-format
   # Qt 6 and QML
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-websockets-dev qt6-httpserver-dev qt6-shadertools-dev
+  qt6-websockets-dev qt6-httpserver-dev
   libqt6sql6-sqlite libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript

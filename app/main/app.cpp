@@ -11,6 +11,7 @@
 #include "service/song_notifier.h"
 #include "service/varuno_audio_handler.h"
 #include "util/image_cache.h"
+#include "util/picture_provider.h"
 #include "util/toast_util.h"
 #include "menksoft/app_strings.h"
 
@@ -22,6 +23,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QResource>
 #include <QStandardPaths>
@@ -83,60 +85,16 @@ void App::prepareRootView(QQuickView *view, Services *services)
     volatile auto registration = &qml_register_types_Varuno;
     Q_UNUSED(registration)
     loadFonts();
+    // Every control is drawn by our own theme: one style's QML and plug-ins are all that load.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     view->engine()->setNetworkAccessManagerFactory(services->imageCache());
+    view->engine()->addImageProvider(QStringLiteral("picture"), new PictureProvider);
     services->attach(view->engine());
     QLocale::setDefault(QLocale(QLocale::Mongolian, QLocale::MongolianScript, QLocale::China));
     view->engine()->setUiLanguage(QStringLiteral("mn_CN"));
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setTitle(QStringLiteral("Varuno"));
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-}
-
-// The media stack loads away from the window's thread once the window's first frame is out
-// and the first call to the service has its answer: loading libmpv holds the dynamic
-// loader's lock for a fifth of a second, and nothing on the first screen needs it. A silent
-// server holds it up by a few seconds at most; playing before then loads it on the spot.
-void App::preparePlayerLater(QQuickView *view, Services *services)
-{
-    struct Waiting
-    {
-        bool framed = false;
-        bool answered = false;
-        bool scheduled = false;
-        bool done = false;
-        QMetaObject::Connection frame, answer;
-    };
-    auto waiting = std::make_shared<Waiting>();
-    QPointer<Services> alive(services);
-    auto prepare = [waiting, alive] {
-        if (waiting->done || !alive)
-            return;
-        waiting->done = true;
-        QObject::disconnect(waiting->frame);
-        QObject::disconnect(waiting->answer);
-        alive->preparePlayer();
-    };
-    // Both seen: the first screen is still filling in its pictures for a moment.
-    auto maybe = [waiting, view, prepare](bool force) {
-        if (force)
-            prepare();
-        else if (waiting->framed && waiting->answered && !waiting->scheduled) {
-            waiting->scheduled = true;
-            QObject::disconnect(waiting->frame);
-            QObject::disconnect(waiting->answer);
-            QTimer::singleShot(playerSettleMs, view, prepare);
-        }
-    };
-    QNetworkAccessManager *network = services->network()->manager();
-    waiting->answer = QObject::connect(network, &QNetworkAccessManager::finished, view, [waiting, maybe] {
-        waiting->answered = true;
-        maybe(false);
-    });
-    waiting->frame = QObject::connect(view, &QQuickWindow::frameSwapped, view, [waiting, maybe] {
-        waiting->framed = true;
-        maybe(false);
-    });
-    QTimer::singleShot(playerWarmUpLimitMs, view, [maybe] { maybe(true); });
 }
 
 QCoro::Task<> App::entry(std::optional<AppLink> link)
@@ -147,8 +105,6 @@ QCoro::Task<> App::entry(std::optional<AppLink> link)
     // The toolkit binding: QML types and import path ready before anything else runs.
     step(*m_trace, "binding");
     prepareRootView(view, m_services.get());
-    // Before anything can call the service, so the first answer is seen.
-    preparePlayerLater(view, m_services.get());
 
     // The local object database.
     step(*m_trace, "objectDatabase");

@@ -46,9 +46,6 @@ public:
     static constexpr int windowHeight = 670;
 
 private:
-    static void preparePlayerLater(QQuickView *view, Services *services);
-    static constexpr int playerWarmUpLimitMs = 4000;
-    static constexpr int playerSettleMs = 800;
     QQuickView *m_view;
     // Shared with the window's first showing, which may come after a failed start-up.
     std::shared_ptr<QStringList> m_trace = std::make_shared<QStringList>();

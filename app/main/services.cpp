@@ -292,12 +292,6 @@ PlayQueue Services::playQueue()
     return [this] { return play(); };
 }
 
-void Services::preparePlayer()
-{
-    play();
-    m_player->prepare();
-}
-
 LrcService *Services::lrc()
 {
     if (!m_lrc)

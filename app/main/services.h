@@ -146,8 +146,6 @@ public:
     PlayService *play();
     // The play queue service as its users take it: made on first use.
     PlayQueue playQueue();
-    // Has the audio player get ready (libmpv loaded, the player made) on a worker thread.
-    void preparePlayer();
     LrcService *lrc();
     SeekBarController *seekBar();
     // Whether the play queue service exists yet (nothing creates it just to ask).

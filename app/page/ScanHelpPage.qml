@@ -48,5 +48,6 @@ Item {
         width: 200
         height: Math.min(scroller.height, pictureAspect > 0 ? Math.round(width * pictureAspect) : width)
         cornerRadius: 8
+        sizedAfterPicture: true
     }
 }

@@ -80,7 +80,12 @@ PlayService::PlayService(const Collaborators &with, QObject *parent)
     if (m_downloads)
         connect(m_downloads, &DownloadService::downloadsChanged, this, &PlayService::updateCurrentDownloaded);
     if (m_with.user)
-        connect(m_with.user, &UserUtil::userIdChanged, this, [this] { retryAfterSignIn(); });
+        connect(m_with.user, &UserUtil::userIdChanged, this, [this] {
+            // An address fetched ahead was the old user's to hear.
+            m_ahead.reset();
+            m_aheadAskedAt.clear();
+            retryAfterSignIn();
+        });
     onInit();
 }
 
@@ -251,6 +256,27 @@ void PlayService::setPosition(qint64 ms)
         return;
     m_position = ms;
     Q_EMIT positionChanged();
+    // Near the end (or half way through a short song) the next song's address is asked for.
+    if (m_playMode != PlayMode::single && m_duration > 0 && m_aheadAskedAt != m_currentSong.id
+        && m_duration - ms < std::min(aheadMs, m_duration / 2)) {
+        m_aheadAskedAt = m_currentSong.id;
+        fetchAhead(m_currentSong.id);
+    }
+}
+
+QCoro::Task<> PlayService::fetchAhead(QString currentId)
+{
+    QPointer<PlayService> self(this);
+    const std::optional<SongBo> next = nextPlayableAfter(currentId);
+    // A downloaded song plays from its file: nothing to ask for.
+    if (!next || (m_downloads && m_downloads->isDownload(next->id)))
+        co_return;
+    const QString nextId = next->id;
+    const std::optional<SongDetailBo> detail = co_await m_with.songApi->detail(nextId);
+    if (!self || !detail || m_currentSong.id != currentId)
+        co_return;
+    m_ahead = detail;
+    m_aheadAge.start();
 }
 
 void PlayService::setDuration(qint64 ms)
@@ -558,6 +584,8 @@ QCoro::Task<> PlayService::playSongTask(SongBo song, bool again)
     static_cast<SongBo &>(shown) = song;
     shown.vip.reset();
     setCurrentSong(shown);
+    // The media stack loads at the first song, while its address is asked for.
+    m_player->prepare();
 
     for (int attempt = 0; attempt < detailAttempts; ++attempt) {
         if (!self || m_currentSong.id != song.id)
@@ -567,6 +595,9 @@ QCoro::Task<> PlayService::playSongTask(SongBo song, bool again)
             detail = co_await local->downloadDetail(song.id);
         if (!self)
             co_return;
+        if (!detail && m_ahead && m_ahead->id == song.id && m_aheadAge.elapsed() < aheadKeptMs)
+            detail = m_ahead;
+        m_ahead.reset();
         if (!detail)
             detail = co_await m_with.songApi->detail(song.id);
         if (!self || m_currentSong.id != song.id)

@@ -5,6 +5,7 @@
 #include "bo/song_bo.h"
 #include "model/record_list_model.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -66,6 +67,9 @@ public:
 
     static constexpr qint64 initialDurationMs = 300000;
     static constexpr int detailAttempts = 10;
+    // How long before a song's end the next one's address is asked for, and how long it is used.
+    static constexpr qint64 aheadMs = 20000;
+    static constexpr qint64 aheadKeptMs = 120000;
 
     PlayMode playMode() const { return m_playMode; }
     const QList<SongBo> &queue() const { return m_queue; }
@@ -148,6 +152,8 @@ private:
     QCoro::Task<> playSongTask(SongBo song, bool again = false);
     QCoro::Task<> retryAfterSignIn();
     QCoro::Task<> fetchLike(QString songId);
+    // The next song's address, asked for while this one ends, so the next starts without a wait.
+    QCoro::Task<> fetchAhead(QString currentId);
 
     PlayMode m_playMode = PlayMode::loop;
     bool playableNow(const QString &songId) const;
@@ -158,6 +164,10 @@ private:
     QList<SongBo> m_queue;
     QList<SongBo> m_playOrder;
     SongDetailBo m_currentSong;
+    // The next song's detail fetched ahead, when it was fetched, and the song it was asked for at.
+    std::optional<SongDetailBo> m_ahead;
+    QElapsedTimer m_aheadAge;
+    QString m_aheadAskedAt;
     qint64 m_position = 0;
     qint64 m_duration = initialDurationMs;
     PlayerStatus m_playerStatus = PlayerStatus::stopped;

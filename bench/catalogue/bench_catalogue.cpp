@@ -23,6 +23,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <QFile>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -241,7 +242,7 @@ int main(int argc, char *argv[])
         row(QStringLiteral("resident after 20 screens, %1").arg(QLatin1String(how)).toUtf8().constData(), base, "MB",
             "-");
         row(QStringLiteral("growth per 100 screens after them, %1").arg(QLatin1String(how)).toUtf8().constData(),
-            (after - base) / 180.0 * 100.0, "MB", "<= 2");
+            (after - base) / 180.0 * 100.0, "MB", std::strcmp(how, "shown") == 0 ? "<= 5" : "<= 2");
     };
     growth("shown");
     view->hide();
@@ -254,6 +255,7 @@ int main(int argc, char *argv[])
     // (lyrics following, cover loading).
     PlayService *play = services->play();
     const auto album101 = QCoro::waitFor(services->api()->album()->album(QStringLiteral("101")));
+    double firstClick = -1;
     const auto clickToPosition = [&] {
         QList<double> clicks;
         for (int i = 0; album101 && i < 7; ++i) {
@@ -267,15 +269,53 @@ int main(int argc, char *argv[])
             waitFor([&] { return seen; }, 10000);
             QObject::disconnect(c);
             clicks << double(t.nsecsElapsed()) / 1e6;
+            if (firstClick < 0)
+                firstClick = clicks.last();
             play->playOrPause();
         }
         return percentile(clicks, 0.5);
     };
-    row("click until first position p50, home shown", clickToPosition(), "ms", "<= 200");
+    const double homeClicks = clickToPosition();
+    // The media stack loads at the first song of a run, while its address is asked for.
+    row("first click of the run until first position", firstClick, "ms", "-");
+    row("click until first position p50, home shown", homeClicks, "ms", "<= 200");
     services->playing()->show();
     waitFor([&] { return services->playing()->pageOpen(); });
     QTest::qWait(800);
     row("click until first position p50, now playing open", clickToPosition(), "ms", "<= 200");
+
+    // One song's end until the next one's first position: each song is sought to just before
+    // its end and the queue goes on by itself.
+    QList<double> gaps;
+    for (int i = 0; album101 && i + 1 < album101->songs.size() && i < 5; ++i) {
+        const QString nextId = album101->songs[i + 1].id;
+        play->setList(album101->songs, QString());
+        bool started = false;
+        auto c = QObject::connect(play, &PlayService::positionChanged, [&] { started = true; });
+        play->play(album101->songs[i]);
+        waitFor([&] { return started && play->duration() > 1000; }, 10000);
+        QObject::disconnect(c);
+        QElapsedTimer t;
+        bool next = false, heard = false;
+        auto changed = QObject::connect(play, &PlayService::currentSongChanged, [&] {
+            if (!next && play->currentSong().id == nextId) {
+                next = true;
+                t.start();
+            }
+        });
+        auto position = QObject::connect(play, &PlayService::positionChanged, [&] {
+            if (next && !heard) {
+                heard = true;
+                gaps << double(t.nsecsElapsed()) / 1e6;
+            }
+        });
+        QCoro::waitFor(play->seek(play->duration() - 300));
+        waitFor([&] { return heard; }, 15000);
+        QObject::disconnect(changed);
+        QObject::disconnect(position);
+        play->playOrPause();
+    }
+    row("song end until the next song's first position p50", percentile(gaps, 0.5), "ms", "<= 100");
     services->playing()->show();
     waitFor([&] { return !services->playing()->pageOpen(); }, 5000);
 

@@ -1,4 +1,5 @@
 #include "util/image_cache.h"
+#include "util/picture_provider.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -39,6 +40,7 @@ public:
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path));
     }
+    int hits(const QByteArray &path) const { return m_hits.value(path); }
 
 private:
     void answer(QTcpSocket *socket)
@@ -49,6 +51,7 @@ private:
             return;
         socket->setProperty("answered", true);
         const QByteArray path = request.split(' ').value(1);
+        ++m_hits[path];
         // Keeps sending until the client gives up (or the test ends).
         const auto stream = [socket](int chunk, int everyMs) {
             auto *timer = new QTimer(socket);
@@ -62,6 +65,10 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
                           "Content-Length: "
                           + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
+        } else if (path.startsWith("/text")) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 5\r\n\r\nhello");
+        } else if (path.startsWith("/missing")) {
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         } else if (path.startsWith("/endless")) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n");
             stream(64 * 1024, 1);
@@ -77,7 +84,24 @@ private:
     QTcpServer m_server;
     QByteArray m_png;
     QHash<QTcpSocket *, QByteArray> m_requests;
+    QHash<QByteArray, int> m_hits;
 };
+
+// A picture in three bands, red, green and blue from left to right.
+QByteArray bands(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int x = 0; x < size.width(); ++x) {
+        const QColor c = x < size.width() / 3 ? Qt::red : x < 2 * size.width() / 3 ? Qt::green : Qt::blue;
+        for (int y = 0; y < size.height(); ++y)
+            picture.setPixelColor(x, y, c);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
 
 // Small limits so each fault shows within seconds.
 PictureNetwork::Limits testLimits()
@@ -117,6 +141,105 @@ private Q_SLOTS:
         m_cache->setCacheDirectory(m_dir.filePath(QStringLiteral("cache-%1").arg(QTest::currentDataTag())));
     }
     void cleanup() { m_network.reset(); }
+    void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("xdg-cache")))); }
+
+    // A picture is scaled to cover its box, cut to it at the centre and its corners made
+    // transparent; with one side given it keeps its own shape. Bytes that are no picture fail.
+    void shapeCutsAndRounds_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("centre");
+        QTest::addColumn<bool>("cornerClear");
+        QTest::newRow("wide into a square")
+            << QSize(300, 100) << QSize(50, 50) << 10 << QSize(50, 50) << QColor(Qt::green) << true;
+        QTest::newRow("square corners") << QSize(300, 100) << QSize(90, 30) << 0 << QSize(90, 30) << QColor(Qt::green)
+                                        << false;
+        QTest::newRow("small, scaled up")
+            << QSize(30, 30) << QSize(120, 60) << 8 << QSize(120, 60) << QColor(Qt::green) << true;
+        QTest::newRow("radius over half: a circle")
+            << QSize(90, 90) << QSize(40, 40) << 500 << QSize(40, 40) << QColor(Qt::green) << true;
+        QTest::newRow("width only keeps the shape")
+            << QSize(300, 150) << QSize(100, 0) << 8 << QSize(100, 50) << QColor(Qt::green) << true;
+        QTest::newRow("no box: its own size")
+            << QSize(60, 30) << QSize() << 0 << QSize(60, 30) << QColor(Qt::green) << false;
+        QTest::newRow("huge box is bounded")
+            << QSize(30, 30) << QSize(20000, 20000) << 0 << QSize(4096, 4096) << QColor(Qt::green) << false;
+    }
+    void shapeCutsAndRounds()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(int, radius);
+        QFETCH(QSize, size);
+        QFETCH(QColor, centre);
+        QFETCH(bool, cornerClear);
+        QString error;
+        const QImage shaped = PictureProvider::shape(bands(picture), box, radius, &error);
+        QVERIFY2(!shaped.isNull(), qPrintable(error));
+        QCOMPARE(shaped.size(), size);
+        const QColor mid = shaped.pixelColor(size.width() / 2, size.height() / 2);
+        QCOMPARE(mid.alpha(), 255);
+        QVERIFY2(qAbs(mid.green() - centre.green()) < 40 && mid.red() < 40 && mid.blue() < 40, qPrintable(mid.name()));
+        QCOMPARE(shaped.pixelColor(0, 0).alpha() == 0, cornerClear);
+        QCOMPARE(shaped.pixelColor(size.width() - 1, size.height() - 1).alpha() == 0, cornerClear);
+        // The middle of an edge is never cut (a circle's is only softened).
+        QVERIFY(shaped.pixelColor(size.width() / 2, 0).alpha() > 200);
+
+        QVERIFY(PictureProvider::shape("not a picture", box, radius, &error).isNull());
+        QVERIFY(!error.isEmpty());
+    }
+
+    // However many boxes show an address, at whatever sizes, and however often they are made
+    // again, the server is asked once; failures reach the item as errors.
+    void eachAddressIsFetchedOnce()
+    {
+        QQmlEngine engine;
+        engine.addImageProvider(QStringLiteral("picture"), new PictureProvider(testLimits()));
+        const auto load = [&](const QString &address, QSize size) {
+            QQmlComponent component(&engine);
+            component.setData(
+                QStringLiteral("import QtQuick\nImage { asynchronous: true; cache: false; "
+                               "sourceSize.width: %1; sourceSize.height: %2; source: \"image://picture/8/%3\" }")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(address)
+                    .toUtf8(),
+                QUrl());
+            auto *item = qobject_cast<QQuickItem *>(component.create());
+            if (!item)
+                qWarning() << component.errorString();
+            return std::unique_ptr<QQuickItem>(item);
+        };
+        const QString address = m_server.url(QStringLiteral("healthy-once.png")).toString();
+        std::vector<std::unique_ptr<QQuickItem>> items;
+        for (const QSize size : {QSize(40, 40), QSize(80, 40), QSize(40, 40), QSize(64, 0)})
+            items.push_back(load(address, size));
+        for (const auto &item : items) {
+            QVERIFY(item);
+            QTRY_COMPARE_WITH_TIMEOUT(item->property("status").toInt(), 1 /* Ready */, 20000);
+        }
+        QCOMPARE(items[1]->property("implicitWidth").toInt(), 80);
+        QCOMPARE(items[3]->property("implicitHeight").toInt(), 64);
+        items.clear();
+        for (const QSize size : {QSize(40, 40), QSize(100, 50)}) {
+            auto again = load(address, size);
+            QTRY_COMPARE_WITH_TIMEOUT(again->property("status").toInt(), 1, 20000);
+        }
+        QCOMPARE(m_server.hits("/healthy-once.png"), 1);
+
+        // Not a picture, not found, over the size limit, not a web address.
+        const QString failing[] = {
+            m_server.url(QStringLiteral("text.png")).toString(), m_server.url(QStringLiteral("missing.png")).toString(),
+            m_server.url(QStringLiteral("huge.png")).toString(), QStringLiteral("file:///etc/passwd")};
+        for (const QString &address : failing) {
+            auto item = load(address, QSize(40, 40));
+            QVERIFY(item);
+            QTRY_COMPARE_WITH_TIMEOUT(item->property("status").toInt(), 3 /* Error */, 30000);
+        }
+    }
 
     // Each misbehaving answer is given up with its memory bounded and nothing cached; a
     // healthy one beside it loads and is cached. Local and odd addresses are never read.

@@ -11,6 +11,8 @@
 #include "session/shared_util.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +137,48 @@ private Q_SLOTS:
         QCOMPARE(play->currentSongId(), m_album[0].id);
         QVERIFY(m_player->status() == PlayerStatus::playing);
         QCOMPARE(m_player->played.size(), plays);
+        play->changeMode();
+        play->changeMode();
+    }
+
+    // Near a song's end the next song's address is asked for once; when the song ends the next
+    // one starts from it without asking again. In single mode nothing is asked ahead.
+    void theNextSongsAddressIsAskedForAhead()
+    {
+        const auto askedFor = [this](const QString &id) {
+            const QJsonArray all = m_fixture.standin()
+                                       .controlGet(QStringLiteral("requests?path=/pcsong/getPath"))
+                                       .value("requests")
+                                       .toArray();
+            int n = 0;
+            for (const QJsonValue &r : all)
+                n += r.toObject().value("json").toObject().value("id").toVariant().toString() == id;
+            return n;
+        };
+        PlayService *play = fresh();
+        play->setList(m_album.mid(0, 3), m_album[0].id);
+        waitPlaying(play, m_album[0].id);
+        const QString nextId = m_album[1].id;
+        const int before = askedFor(nextId);
+        Q_EMIT m_player->durationChanged(200000);
+        Q_EMIT m_player->positionChanged(10000);
+        QCOMPARE(askedFor(nextId), before); // far from the end
+        Q_EMIT m_player->positionChanged(185000);
+        QTRY_COMPARE_WITH_TIMEOUT(askedFor(nextId), before + 1, 20000);
+        Q_EMIT m_player->positionChanged(186000);
+        QTest::qWait(300);
+        QCOMPARE(askedFor(nextId), before + 1); // once per song
+        m_player->finish();
+        waitPlaying(play, nextId);
+        QCOMPARE(askedFor(nextId), before + 1);
+
+        // Single mode plays the same song again: nothing to ask ahead.
+        play->changeMode();
+        const QString afterId = m_album[2].id;
+        const int afterBefore = askedFor(afterId);
+        Q_EMIT m_player->positionChanged(195000);
+        QTest::qWait(500);
+        QCOMPARE(askedFor(afterId), afterBefore);
         play->changeMode();
         play->changeMode();
     }
