@@ -11,6 +11,10 @@
 #include <QQuickView>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 void describe(QCommandLineParser &parser)
 {
@@ -50,6 +54,11 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+#ifdef __GLIBC__
+    // Each thread that allocates (render, pictures, network, player) would otherwise get an
+    // arena of its own that keeps what it freed: two are enough for a program this size.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QGuiApplication app(argc, argv);
     RunnerSetup::configureApplication(app);
     RunnerSetup::quitOnTerminationSignals();
