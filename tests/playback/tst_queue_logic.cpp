@@ -2,6 +2,7 @@
 #include "song_ids.h"
 
 #include "api/album_provider.h"
+#include "api/song_provider.h"
 #include "api/providers.h"
 #include "menksoft/app_strings.h"
 #include "service/play_service.h"
@@ -166,7 +167,14 @@ private Q_SLOTS:
         Q_EMIT m_player->positionChanged(185000);
         QTRY_COMPARE_WITH_TIMEOUT(askedFor(nextId), before + 1, 20000);
         Q_EMIT m_player->positionChanged(186000);
-        QTest::qWait(300);
+        // A call made after any second one would have been: once its answer is back, the
+        // server has seen what came before it.
+        const auto settled = [this] {
+            const QString sentinel = m_album[3].id;
+            const auto answer = QCoro::waitFor(m_services->api()->song()->detail(sentinel));
+            QVERIFY(answer);
+        };
+        settled();
         QCOMPARE(askedFor(nextId), before + 1); // once per song
         m_player->finish();
         waitPlaying(play, nextId);
@@ -177,7 +185,7 @@ private Q_SLOTS:
         const QString afterId = m_album[2].id;
         const int afterBefore = askedFor(afterId);
         Q_EMIT m_player->positionChanged(195000);
-        QTest::qWait(500);
+        settled();
         QCOMPARE(askedFor(afterId), afterBefore);
         play->changeMode();
         play->changeMode();
