@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What the system's now-playing display shows for one song (texts in standard Unicode).
@@ -50,7 +51,19 @@ public:
     using QObject::QObject;
 
     const std::optional<NowPlayingItem> &mediaItem() const { return m_item; }
-    const QList<NowPlayingItem> &queue() const { return m_queue; }
+    // Built when first asked for: no system we serve reads more than whether there is one.
+    const QList<NowPlayingItem> &queue() const
+    {
+        if (m_itemAt) {
+            m_queue.clear();
+            m_queue.reserve(m_queueSize);
+            for (qsizetype i = 0; i < m_queueSize; ++i)
+                m_queue << m_itemAt(i);
+            m_itemAt = nullptr;
+        }
+        return m_queue;
+    }
+    qsizetype queueSize() const { return m_queueSize; }
     const PlaybackState &playbackState() const { return m_state; }
     const PlaybackOptions &options() const { return m_options; }
 
@@ -62,6 +75,16 @@ public:
     void publishQueue(const QList<NowPlayingItem> &queue)
     {
         m_queue = queue;
+        m_queueSize = queue.size();
+        m_itemAt = nullptr;
+        Q_EMIT queueChanged();
+    }
+    // A queue whose items are made only if queue() is asked for.
+    void publishQueue(qsizetype size, std::function<NowPlayingItem(qsizetype)> itemAt)
+    {
+        m_queue.clear();
+        m_queueSize = size;
+        m_itemAt = std::move(itemAt);
         Q_EMIT queueChanged();
     }
     void publishPlaybackState(const PlaybackState &state)
@@ -103,7 +126,9 @@ Q_SIGNALS:
 
 private:
     std::optional<NowPlayingItem> m_item;
-    QList<NowPlayingItem> m_queue;
+    mutable QList<NowPlayingItem> m_queue;
+    mutable std::function<NowPlayingItem(qsizetype)> m_itemAt;
+    qsizetype m_queueSize = 0;
     PlaybackState m_state;
     PlaybackOptions m_options;
 };

@@ -175,7 +175,7 @@ qlonglong MprisPlayerAdaptor::position() const
 bool MprisPlayerAdaptor::canGoNext() const
 {
     auto *h = handler();
-    return h && !h->queue().isEmpty();
+    return h && h->queueSize() > 0;
 }
 
 bool MprisPlayerAdaptor::canGoPrevious() const

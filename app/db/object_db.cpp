@@ -7,8 +7,11 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QMutex>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 Q_LOGGING_CATEGORY(lcDb, "varuno.db")
 
@@ -16,6 +19,131 @@ namespace {
 const QString connectionName = QStringLiteral("varuno_objects");
 const QString timeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 }
+
+// Writes the play queue with a connection of its own. SQLite's WAL journal lets the window
+// thread's connection read meanwhile; a write of its own waits out this one (the driver's busy
+// timeout).
+class PlayingWriter : public QThread
+{
+public:
+    PlayingWriter(QString path, ObjectDb *owner)
+        : m_path(std::move(path)), m_owner(owner),
+          m_connection(QStringLiteral("varuno_queue_%1").arg(quintptr(this), 0, 16))
+    {
+        setObjectName(QStringLiteral("queue writer"));
+    }
+
+    void give(std::function<QList<PlayingDo>()> rows)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_next = std::move(rows);
+        ++m_given;
+        m_wake.wakeAll();
+    }
+
+    void waitUntilWritten()
+    {
+        QMutexLocker lock(&m_mutex);
+        while (m_written < m_given && isRunning())
+            m_done.wait(&m_mutex);
+    }
+
+    // Writes what was given, then ends.
+    void stop()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stopping = true;
+            m_wake.wakeAll();
+        }
+        wait();
+    }
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+            db.setDatabaseName(m_path);
+            const bool opened = db.open();
+            for (;;) {
+                std::function<QList<PlayingDo>()> rows;
+                quint64 taken = 0;
+                {
+                    QMutexLocker lock(&m_mutex);
+                    while (!m_next && !m_stopping)
+                        m_wake.wait(&m_mutex);
+                    if (!m_next)
+                        break;
+                    rows = std::move(m_next);
+                    m_next = nullptr;
+                    taken = m_given;
+                }
+                const QString why = opened ? write(db, rows()) : db.lastError().text();
+                {
+                    QMutexLocker lock(&m_mutex);
+                    m_written = taken;
+                    m_done.wakeAll();
+                }
+                if (!why.isEmpty()) {
+                    const QString message = QStringLiteral("the queue could not be stored in %1: %2").arg(m_path, why);
+                    QMetaObject::invokeMethod(
+                        m_owner,
+                        [owner = m_owner, message] {
+                        owner->fail(message);
+                        Q_EMIT owner->writeFailed(message);
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+        QMutexLocker lock(&m_mutex);
+        m_written = m_given;
+        m_done.wakeAll();
+    }
+
+private:
+    static QString write(QSqlDatabase &db, const QList<PlayingDo> &rows)
+    {
+        if (!db.transaction())
+            return db.lastError().text();
+        QSqlQuery clear(db);
+        bool ok = clear.exec(QStringLiteral("DELETE FROM PlayingDo"));
+        QString why = ok ? QString() : clear.lastError().text();
+        QSqlQuery add(db);
+        ok = ok
+            && add.prepare(QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)"));
+        for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+            const PlayingDo &p = rows.at(i);
+            add.bindValue(0, p.id());
+            add.bindValue(1, p.ids());
+            add.bindValue(2, p.name());
+            add.bindValue(3, p.singer());
+            add.bindValue(4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
+            ok = add.exec();
+            if (!ok)
+                why = QStringLiteral("queue entry %1: %2").arg(p.id(), add.lastError().text());
+        }
+        if (ok && !db.commit()) {
+            ok = false;
+            why = db.lastError().text();
+        }
+        if (!ok)
+            db.rollback();
+        return why;
+    }
+
+    const QString m_path;
+    ObjectDb *const m_owner;
+    const QString m_connection;
+    QMutex m_mutex;
+    QWaitCondition m_wake, m_done;
+    std::function<QList<PlayingDo>()> m_next;
+    quint64 m_given = 0, m_written = 0;
+    bool m_stopping = false;
+};
 
 ObjectDb::ObjectDb(QObject *parent) : QObject(parent)
 {
@@ -138,8 +266,38 @@ QString ObjectDb::moveAside()
     return kept;
 }
 
+void ObjectDb::stopPlayingWriter()
+{
+    if (m_playingWriter) {
+        m_playingWriter->stop();
+        m_playingWriter.reset();
+    }
+}
+
+void ObjectDb::replacePlayingAside(std::function<QList<PlayingDo>()> rows)
+{
+    if (!m_open) {
+        fail(QStringLiteral("the database is not open"));
+        Q_EMIT writeFailed(m_error);
+        return;
+    }
+    if (!m_playingWriter) {
+        m_playingWriter = std::make_unique<PlayingWriter>(m_path, this);
+        m_playingWriter->start(QThread::LowPriority);
+    }
+    m_playingWriter->give(std::move(rows));
+}
+
+void ObjectDb::waitForPlayingAside()
+{
+    if (m_playingWriter)
+        m_playingWriter->waitUntilWritten();
+}
+
 void ObjectDb::close()
 {
+    // What was given to the writer is written before the file can be moved or reopened.
+    stopPlayingWriter();
     m_open = false;
     m_live.clear();
     if (m_db.isValid()) {
@@ -359,6 +517,7 @@ QList<PlayingDo> ObjectDb::allPlaying()
     QList<PlayingDo> out;
     if (!m_open)
         return out;
+    waitForPlayingAside();
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT id, ids, name, singer, vip FROM PlayingDo ORDER BY rowid"))) {
         fail(q.lastError().text());

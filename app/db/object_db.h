@@ -13,6 +13,7 @@
 #include <optional>
 
 using DownloadRef = std::shared_ptr<DownloadDo>;
+class PlayingWriter;
 
 // The live result of all downloads, newest first: emits the complete list once after
 // subscribing and again after every committed write that touched downloads.
@@ -74,16 +75,23 @@ public:
     // Starts a live result; the first event arrives after the call returns.
     DownloadsSubscription *subscribeDownloads(QObject *owner);
 
-    // The play queue.
+    // The play queue. Reads see every list given to replacePlayingAside first.
     QList<PlayingDo> allPlaying();
     bool addPlaying(const QList<PlayingDo> &songs);
     bool deleteAllPlaying();
+    // Replaces the stored queue on a thread and a connection of its own, so that a long queue
+    // does not hold the window: the newest list given wins, lists given meanwhile are skipped.
+    // rows runs on that thread. A refused write emits writeFailed here.
+    void replacePlayingAside(std::function<QList<PlayingDo>()> rows);
+    // Returns once every list given so far is written or refused.
+    void waitForPlayingAside();
 
 Q_SIGNALS:
     // Nothing of a write was kept because the file could not take it.
     void writeFailed(const QString &why);
 
 private:
+    friend class PlayingWriter;
     // Why the open file cannot be used as this program's database; empty when it can.
     QString whyUnusable();
     bool exec(const QString &sql);
@@ -92,7 +100,10 @@ private:
     void scheduleDownloadsEvent();
     void emitDownloads();
 
+    void stopPlayingWriter();
+
     QSqlDatabase m_db;
+    std::unique_ptr<PlayingWriter> m_playingWriter;
     QString m_path;
     QString m_error;
     bool m_open = false;

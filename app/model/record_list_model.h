@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QtQml/qqmlregistration.h>
+#include <concepts>
 #include <functional>
 
 // A list model over records that are gadgets: one role per property of the record, named as
@@ -139,6 +140,11 @@ public:
                 ++i;
         }
         for (int i = 0; i < next.size(); ++i) {
+            if constexpr (std::equality_comparable<T>) {
+                // Most rows of a list given again are where they were and as they were.
+                if (i < m_items.size() && m_items.at(i) == next.at(i))
+                    continue;
+            }
             const QString key = m_keyOf(next.at(i));
             int found = -1;
             for (int j = i; j < m_items.size(); ++j) {

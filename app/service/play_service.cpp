@@ -146,14 +146,25 @@ void PlayService::onClose()
 void PlayService::setQueue(const QList<SongBo> &queue)
 {
     m_queue = queue;
-    // A list with nothing in common with the shown one is a new list, not a run of row changes.
+    // A list with nothing in common with the shown one is a new list, not a run of row changes;
+    // so is one that differs from it in many rows, each of which would be a step for the view.
+    constexpr qsizetype mostSteps = 256;
     QSet<QString> ids;
+    ids.reserve(queue.size());
     for (const SongBo &s : queue)
         ids.insert(s.id);
-    bool shared = false;
-    for (int i = 0; i < m_queueModel->rowCount() && !shared; ++i)
-        shared = ids.contains(m_queueModel->keyAt(i));
-    if (shared)
+    QSet<QString> shown;
+    shown.reserve(m_queueModel->rowCount());
+    qsizetype steps = 0;
+    for (int i = 0; i < m_queueModel->rowCount() && steps <= mostSteps; ++i) {
+        const QString key = m_queueModel->keyAt(i);
+        shown.insert(key);
+        steps += !ids.contains(key);
+    }
+    for (qsizetype i = 0; i < queue.size() && steps <= mostSteps; ++i)
+        steps += !shown.contains(queue.at(i).id);
+    const bool shared = steps < queue.size() + m_queueModel->rowCount();
+    if (shared && steps <= mostSteps)
         m_queueModel->sync(queue);
     else
         m_queueModel->reset(queue);
@@ -173,32 +184,33 @@ void PlayService::onQueueChanged()
 
 void PlayService::persistQueue()
 {
-    // A queue may hold one id twice, which the store cannot: the first entry is kept.
-    QList<PlayingDo> rows;
-    QSet<QString> seen;
-    for (const SongBo &s : std::as_const(m_queue)) {
-        if (seen.contains(s.id)) {
-            qCInfo(lcPlay) << "queue holds song" << s.id << "more than once; storing it once";
-            continue;
-        }
-        seen.insert(s.id);
-        rows << s.toPlayingDo();
-    }
-    auto *db = m_db;
-    if (!db->isOpen())
+    if (!m_db->isOpen())
         return;
-    if (!db->write([&] { return db->deleteAllPlaying() && db->addPlaying(rows); }))
-        qCWarning(lcPlay) << "the queue could not be stored:" << db->error();
+    m_db->replacePlayingAside([queue = m_queue] {
+        // A queue may hold one id twice, which the store cannot: the first entry is kept.
+        QList<PlayingDo> rows;
+        rows.reserve(queue.size());
+        QSet<QString> seen;
+        seen.reserve(queue.size());
+        for (const SongBo &s : queue) {
+            if (seen.contains(s.id)) {
+                qCInfo(lcPlay) << "queue holds song" << s.id << "more than once; storing it once";
+                continue;
+            }
+            seen.insert(s.id);
+            rows << s.toPlayingDo();
+        }
+        return rows;
+    });
 }
 
 void PlayService::publishQueue()
 {
     if (!m_session)
         return;
-    QList<NowPlayingItem> items;
-    for (const SongBo &s : std::as_const(m_queue))
-        items << itemFor(s, m_with.config->defaultArtwork());
-    m_session->publishQueue(items);
+    m_session->publishQueue(m_queue.size(), [queue = m_queue, artwork = m_with.config->defaultArtwork()](qsizetype i) {
+        return itemFor(queue.at(i), artwork);
+    });
 }
 
 void PlayService::setCurrentSong(const SongDetailBo &song)

@@ -1,5 +1,5 @@
 #include "main/services.h"
-// Prints median timings for queue storage, a 10,000-song setList, a click until the first
+// Prints median timings for queue storage, setList of 10,000 and 100,000 songs, a click until the first
 // position report, and a 200 MB download against curl with the memory it took.
 #include "api/album_provider.h"
 #include "session/app_config.h"
@@ -39,10 +39,10 @@ qint64 rssKb()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return 0;
 }
-QList<SongBo> songs(int n)
+QList<SongBo> songs(int n, int first = 0)
 {
     QList<SongBo> out;
-    for (int i = 0; i < n; ++i) {
+    for (int i = first; i < first + n; ++i) {
         SongBo s;
         s.id = QString::number(100000 + i);
         s.name = QStringLiteral("song %1").arg(i);
@@ -92,16 +92,33 @@ int main(int argc, char *argv[])
     }
     row("write a 10,000-song queue (delete all + add)", median(writes), "ms", "<= 30 ms");
 
+    // Two lists of nothing in common, as from two albums: each setList is a new queue. The window
+    // thread's part is what a listener can feel; the write goes on aside.
     PlayService *play = services.play();
-    const QList<SongBo> big = songs(10000);
-    QList<double> lists;
+    const QList<SongBo> big[2] = {songs(10000, 0), songs(10000, 10000)};
+    QList<double> lists, windowParts;
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer t;
         t.start();
-        play->setList(big, QString()); // stored and published inside the call
+        play->setList(big[i % 2], QString());
+        windowParts << t.nsecsElapsed() / 1e6;
+        db->waitForPlayingAside();
         lists << t.nsecsElapsed() / 1e6;
     }
+    row("setList of 10,000 songs, window thread's part", median(windowParts), "ms", "<= 16 ms");
     row("setList of 10,000 songs until stored and published", median(lists), "ms", "<= 40 ms");
+    const QList<SongBo> huge = songs(100000, 20000);
+    QList<double> hugeParts, hugeStored;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        play->setList(i % 2 ? big[0] : huge, QString());
+        hugeParts << t.nsecsElapsed() / 1e6;
+        db->waitForPlayingAside();
+        hugeStored << t.nsecsElapsed() / 1e6;
+    }
+    row("setList of 100,000 songs, window thread's part", std::max(hugeParts[0], hugeParts[2]), "ms", "<= 50 ms");
+    row("setList of 100,000 songs until stored", std::max(hugeStored[0], hugeStored[2]), "ms", "-");
 
     const auto album = QCoro::waitFor(services.api()->album()->album(QStringLiteral("101")));
     QList<double> clicks;

@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 namespace {
@@ -157,6 +158,41 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot add queue entry a"));
         QVERIFY(!db->write([&] { return db->deleteAllPlaying() && db->addPlaying({queue[1], queue[1]}); }));
         QCOMPARE(ids(db->allPlaying()), (QStringList{"b", "c"}));
+    }
+
+    // The queue written aside: off the calling thread, the newest list is what reads and a later
+    // run see, and a list the table cannot take leaves the stored one and is told.
+    void aQueueReplacedAsideIsTheNewestGiven()
+    {
+        QThread *caller = QThread::currentThread();
+        QAtomicInt onCaller = 0;
+        auto rowsOf = [&](QList<PlayingDo> rows) {
+            return [&onCaller, caller, rows] {
+                onCaller.fetchAndAddRelaxed(QThread::currentThread() == caller);
+                return rows;
+            };
+        };
+        const QList<PlayingDo> first{PlayingDo("a", "1", "A", "s"), PlayingDo("b", "2", "B", "s", true)};
+        QList<PlayingDo> last;
+        for (int i = 0; i < 2000; ++i)
+            last << PlayingDo(QString::number(i), QString::number(i), QStringLiteral("n"), QStringLiteral("s"));
+        db->replacePlayingAside(rowsOf(first));
+        db->replacePlayingAside(rowsOf({first[1]}));
+        db->replacePlayingAside(rowsOf(last));
+        QCOMPARE(db->allPlaying(), last);
+        QCOMPARE(onCaller.loadRelaxed(), 0);
+
+        db->replacePlayingAside(rowsOf(first));
+        db->close(); // what was given is written before the file closes
+        QVERIFY(db->open(m_file));
+        QCOMPARE(db->allPlaying(), first);
+
+        QSignalSpy refused(db, &ObjectDb::writeFailed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the queue could not be stored"));
+        db->replacePlayingAside(rowsOf({last[0], last[1], last[0]}));
+        QVERIFY(refused.wait());
+        QVERIFY(db->error().contains(QStringLiteral("queue entry 0")));
+        QCOMPARE(db->allPlaying(), first);
     }
 
     void aNewerFileIsRefusedAndLeftAlone()
