@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickView>
+#include <QTimer>
 #include <cstdio>
 
 #ifdef __GLIBC__
@@ -85,6 +86,16 @@ int main(int argc, char *argv[])
 
     QQuickView *window = RunnerSetup::createMainWindow();
     StartupMarks::install(window);
+#ifdef __GLIBC__
+    // Start-up frees much of what it took (QML compiled, answers and pictures decoded), and so
+    // does a window put away: the freed pages go back to the system instead of waiting in the
+    // heap for a use that may not come.
+    QTimer::singleShot(3000, window, [] { malloc_trim(0); });
+    QObject::connect(window, &QWindow::visibilityChanged, window, [](QWindow::Visibility v) {
+        if (v == QWindow::Hidden || v == QWindow::Minimized)
+            malloc_trim(0);
+    });
+#endif
     PluginRegistry plugins;
     RunnerSetup::registerPlugins(plugins, window);
 

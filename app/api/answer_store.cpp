@@ -64,7 +64,8 @@ void AnswerStore::put(const QString &key, const QJsonObject &answer)
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
         return;
     const QByteArray bytes = QJsonDocument(answer).toJson(QJsonDocument::Compact);
-    if (bytes.size() > m_maxBytes)
+    // One very long answer (an album of a hundred thousand songs) would push every other out.
+    if (bytes.size() > m_maxBytes / 2)
         return;
     QSaveFile file(fileOf(key));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

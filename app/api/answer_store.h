@@ -9,7 +9,8 @@
 // The last answers of the catalogue calls, kept on disk so a screen has something to show
 // when the service cannot be reached and home can be drawn before its answer comes. Kept by
 // path and the caller's own request fields (never the common ones, so never the token), per
-// signed-in user for the personal answers; the oldest go first beyond the size bound.
+// signed-in user for the personal answers; the oldest go first beyond the size bound, and an
+// answer over half of it is not kept.
 class AnswerStore
 {
 public:

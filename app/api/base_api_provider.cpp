@@ -39,6 +39,13 @@ bool BaseApiProvider::needForceLogin(const QString &) const
     return false;
 }
 
+qint64 BaseApiProvider::answerLimit(const QString &path)
+{
+    static const QStringList songLists{QStringLiteral("/PcAlbumSong/getSongList"),
+                                       QStringLiteral("/psinger/getSongList"), QStringLiteral("/Pcuser/getMemberSong")};
+    return songLists.contains(path) ? maxSongListBytes : maxAnswerBytes;
+}
+
 QString BaseApiProvider::platform()
 {
 #if defined(Q_OS_ANDROID)
@@ -152,21 +159,19 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         reply->abort();
     });
     // An answer is held in memory whole: one announced or growing beyond the limit is cut.
-    auto tooLong = [reply, &refusedBecause] {
-        refusedBecause = QStringLiteral("the answer is longer than %1 bytes").arg(maxAnswerBytes);
+    const qint64 longest = answerLimit(path);
+    auto tooLong = [reply, &refusedBecause, longest] {
+        refusedBecause = QStringLiteral("the answer is longer than %1 bytes").arg(longest);
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong, longest] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxAnswerBytes)
-            tooLong();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooLong](qint64 received, qint64) {
-        if (received > maxAnswerBytes)
+        if (length.isValid() && length.toLongLong() > longest)
             tooLong();
     });
     // The transfer timeout only notices silence; a server trickling bytes would hold the
-    // call open for ever, so the whole call has its own limit.
+    // call open for ever, so the whole call has its own limit. A long list of songs earns more
+    // time with each part of it that arrives, so a slow line still brings it.
     bool timedOut = false;
     QTimer limit;
     limit.setSingleShot(true);
@@ -174,6 +179,18 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     QObject::connect(&limit, &QTimer::timeout, reply, [reply, &timedOut] {
         timedOut = true;
         reply->abort();
+    });
+    qint64 moreTimeAt = longest > maxAnswerBytes ? longListPartBytes : longest + 1;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [tooLong, longest, &limit, &moreTimeAt](qint64 received, qint64) {
+        if (received > longest) {
+            tooLong();
+            return;
+        }
+        if (received >= moreTimeAt) {
+            moreTimeAt = received + longListPartBytes;
+            limit.start(timeoutMs);
+        }
     });
     limit.start(timeoutMs);
     auto watched = qCoro(reply);
@@ -227,7 +244,8 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     }
     const QByteArray data = reply->readAll();
     AnswerEnvelope envelope;
-    if (data.size() > decodeAsideBytes) {
+    answer.large = data.size() > decodeAsideBytes;
+    if (answer.large) {
         // A large answer would hold the window still while it is decoded.
         QFuture<AnswerEnvelope> aside = QtConcurrent::run([data] { return AnswerEnvelope::read(data); });
         envelope = co_await aside;
@@ -237,8 +255,17 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     if (envelope.error)
         co_return fail(*envelope.error);
     answer.object = envelope.object;
-    if (m_context->answers && AnswerStore::kept(path))
-        m_context->answers->put(AnswerStore::keyOf(path, ownFields, m_context->user->userId()), answer.object);
+    if (m_context->answers && AnswerStore::kept(path)) {
+        const QString key = AnswerStore::keyOf(path, ownFields, m_context->user->userId());
+        if (answer.large) {
+            // Written aside like it was decoded; a copy of the store, which is only its folder.
+            QFuture<void> kept = QtConcurrent::run(
+                [store = *m_context->answers, key, object = answer.object]() mutable { store.put(key, object); });
+            Q_UNUSED(kept);
+        } else {
+            m_context->answers->put(key, answer.object);
+        }
+    }
     co_return answer;
 }
 

@@ -5,11 +5,13 @@
 #include "bo/json_reader.h"
 #include "bo/result.h"
 
+#include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
@@ -82,7 +84,16 @@ public:
             out.error = answer.error;
             co_return out;
         }
-        Result<T> converted = converter(answer.object);
+        // A large answer would hold the window still while its records are made. Named steps:
+        // GCC 12 destroys temporaries in a co_await expression twice.
+        std::optional<Result<T>> made;
+        if (answer.large) {
+            QCoro::Task<Result<T>> aside = convertAside(std::move(converter), std::move(answer.object));
+            made.emplace(co_await std::move(aside));
+        } else {
+            made.emplace(converter(answer.object));
+        }
+        Result<T> &converted = *made;
         if (!converted.isOk()) {
             ApiError e = ApiError::other(converted.error());
             e.context = path;
@@ -171,9 +182,15 @@ public:
     std::optional<QJsonObject> lastAnswer(const QString &path, const RequestBody &ownFields) const;
 
     static constexpr int timeoutMs = 5000;
+    // A long list of songs gets timeoutMs more for each part of this size that arrives.
+    static constexpr qint64 longListPartBytes = 2 * 1024 * 1024;
     static constexpr int maxRedirects = 5;
     // The largest answer read: a longer one is refused as soon as it is known to be longer.
     static constexpr qint64 maxAnswerBytes = 8 * 1024 * 1024;
+    // The songs of one album, one singer or one member can be a hundred thousand and more
+    // (about 190 bytes each): their answers may be this long.
+    static constexpr qint64 maxSongListBytes = 48 * 1024 * 1024;
+    static qint64 answerLimit(const QString &path);
     // Answers above this size are decoded away from the window's thread.
     static constexpr qint64 decodeAsideBytes = 256 * 1024;
 
@@ -183,7 +200,16 @@ private:
         bool gateClosed = false;
         std::optional<ApiError> error;
         QJsonObject object;
+        bool large = false; // decoded away from the window's thread, and so converted
     };
+    template<typename T>
+    static QCoro::Task<Result<T>> convertAside(Converter<T> converter, QJsonObject object)
+    {
+        QFuture<Result<T>> made = QtConcurrent::run(
+            [converter = std::move(converter), object = std::move(object)] { return converter(object); });
+        Result<T> out = co_await made;
+        co_return out;
+    }
     QCoro::Task<Answer> send(QString path, RequestBody body);
 
     const ApiContext *m_context;

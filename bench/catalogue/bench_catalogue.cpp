@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -145,19 +146,42 @@ int main(int argc, char *argv[])
     row("frames drawn in 4 s, home shown (one banner turn)", framesIn(view.get(), 4000), "", "< 60");
     row("idle CPU, home shown, banner turning (software GL)", idleCpu(5000), "%", "< 20");
 
-    // The long album, scrolled at a steady 40 px a frame over 600 frames.
-    QCoro::waitFor(services->pages()->to(VarunoPage::album, {{QStringLiteral("id"), QStringLiteral("141")}}));
-    auto *album = services->controllers()->find<AlbumController>(QStringLiteral("141"));
-    if (!album || !waitFor([&] {
-            return album->songs()->rowCount() == 5000 && find(view->contentItem(), QStringLiteral("albumSongs"));
-        })) {
-        std::fprintf(stderr, "bench: the long album did not show\n");
+    // The album of 100,000 songs: opened (its 19 MB answer decoded and made into records off the
+    // window thread, which a timer every 4 ms watches), then scrolled from its 40,000th row at a
+    // steady 40 px a frame over 600 frames.
+    const QString hugeId = QStringLiteral("142");
+    double longestStall = 0;
+    QElapsedTimer stallClock;
+    QTimer watcher;
+    watcher.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, stallClock.nsecsElapsed() / 1e6);
+        stallClock.restart();
+    });
+    QElapsedTimer opening;
+    opening.start();
+    stallClock.start();
+    watcher.start(4);
+    QCoro::waitFor(services->pages()->to(VarunoPage::album, {{QStringLiteral("id"), hugeId}}));
+    auto *album = services->controllers()->find<AlbumController>(hugeId);
+    if (!album
+        || !waitFor(
+            [&] {
+        return album->songs()->rowCount() == 100000 && find(view->contentItem(), QStringLiteral("albumSongs"));
+            },
+            60000)) {
+        std::fprintf(stderr, "bench: the album of 100,000 songs did not show\n");
         return 1;
     }
+    const double opened = opening.nsecsElapsed() / 1e6;
+    watcher.stop();
+    row("album of 100,000 songs: open until every row is listed", opened, "ms", "-");
+    row("album of 100,000 songs: longest window-thread stall", longestStall, "ms", "<= 50");
     QTest::qWait(2000);
     row("frames drawn in 3 s, album page over home, idle", framesIn(view.get(), 3000), "", "0");
     row("idle CPU, album page over home", idleCpu(3000), "%", "< 1");
     QQuickItem *list = find(view->contentItem(), QStringLiteral("albumSongs"));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 40000), Q_ARG(int, 1 /* Beginning */));
     QTest::qWait(1000);
     QList<double> intervals, work;
     QElapsedTimer clock;
@@ -186,11 +210,11 @@ int main(int argc, char *argv[])
         Qt::DirectConnection);
     view->update();
     waitFor([&] { return frames >= 600; }, 60000);
-    row("long album scroll: frame interval p50", percentile(intervals, 0.5), "ms", "<= 16.7");
-    row("long album scroll: frame interval p95", percentile(intervals, 0.95), "ms", "<= 20");
-    row("long album scroll: sync and render p50", percentile(work, 0.5), "ms", "-");
-    row("long album scroll: sync and render p95", percentile(work, 0.95), "ms", "< 16.7");
-    row("long album scroll: frames", double(intervals.size()), "", "-");
+    row("album of 100,000 scroll: frame interval p50", percentile(intervals, 0.5), "ms", "<= 16.7");
+    row("album of 100,000 scroll: frame interval p95", percentile(intervals, 0.95), "ms", "<= 16");
+    row("album of 100,000 scroll: sync and render p50", percentile(work, 0.5), "ms", "-");
+    row("album of 100,000 scroll: sync and render p95", percentile(work, 0.95), "ms", "< 16.7");
+    row("album of 100,000 scroll: frames", double(intervals.size()), "", "-");
 
     services->router()->pop();
     QTest::qWait(1500);

@@ -349,16 +349,28 @@ private Q_SLOTS:
         QCOMPARE(elsewhereCalls, 0);
     }
 
-    // An answer that keeps streaming, or announces more than the limit, is cut at the limit.
+    // An answer that keeps streaming, or announces more than the limit, is cut at its path's
+    // limit: a list of songs may be far longer than other answers.
     void answersBeyondTheLimitAreCut_data()
     {
         QTest::addColumn<bool>("announced");
-        QTest::newRow("announced length") << true;
-        QTest::newRow("no length, endless") << false;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("announced length")
+            << true << QStringLiteral("/home/homelist") << BaseApiProvider::maxAnswerBytes;
+        QTest::newRow("no length, endless")
+            << false << QStringLiteral("/home/homelist") << BaseApiProvider::maxAnswerBytes;
+        QTest::newRow("album songs, announced")
+            << true << QStringLiteral("/PcAlbumSong/getSongList") << BaseApiProvider::maxSongListBytes;
+        QTest::newRow("album songs, endless")
+            << false << QStringLiteral("/PcAlbumSong/getSongList") << BaseApiProvider::maxSongListBytes;
     }
     void answersBeyondTheLimitAreCut()
     {
         QFETCH(bool, announced);
+        QFETCH(QString, path);
+        QFETCH(qint64, limit);
+        QVERIFY(BaseApiProvider::maxSongListBytes > BaseApiProvider::maxAnswerBytes);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QTimer pour;
@@ -381,12 +393,13 @@ private Q_SLOTS:
         api.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
         std::optional<ApiResult<QString>> result;
         auto run = [&]() -> QCoro::Task<> {
-            result = co_await api.postResult<QString>(BaseApiProvider::emptyText(), QStringLiteral("/home/homelist"));
+            result = co_await api.postResult<QString>(BaseApiProvider::emptyText(), path);
         };
         auto running = run();
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
         QVERIFY(result->error);
-        QVERIFY2(result->error->message.contains(QLatin1String("longer than")), qPrintable(result->error->message));
+        QVERIFY2(result->error->message.contains(QStringLiteral("longer than %1 bytes").arg(limit)),
+                 qPrintable(result->error->message));
     }
 
     void bodiesAreSentExactly()

@@ -388,6 +388,29 @@ private Q_SLOTS:
         backHome();
     }
 
+    // An album of 100,000 songs: its long answer is taken, every row is listed, the far end is
+    // reached and a song there plays with the whole album as the queue.
+    void anAlbumOfAHundredThousandSongsPlaysToItsEnd()
+    {
+        const QString id = QStringLiteral("142");
+        QCoro::waitFor(services().pages()->to(VarunoPage::album, {{QStringLiteral("id"), id}}));
+        QTRY_VERIFY_WITH_TIMEOUT(services().controllers()->find<AlbumController>(id), 10000);
+        auto *album = services().controllers()->find<AlbumController>(id);
+        QTRY_COMPARE_WITH_TIMEOUT(album->songs()->rowCount(), 100000, 60000);
+        QTRY_VERIFY(item(QStringLiteral("albumSongs")));
+        QQuickItem *list = item(QStringLiteral("albumSongs"));
+        QTRY_COMPARE(list->property("count").toInt(), 100000);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        const QString last = album->songs()->at(99999).id;
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("songItem_") + last), 10000);
+        settle();
+        screenshot(QStringLiteral("album_100000_end"));
+        click(m_view.get(), item(QStringLiteral("songItem_") + last));
+        QTRY_COMPARE_WITH_TIMEOUT(services().play()->currentSongId(), last, 20000);
+        QCOMPARE(services().play()->queue().size(), 100000);
+        backHome();
+    }
+
     void versionAnswersLeadWhereTheySay_data()
     {
         QTest::addColumn<int>("type");

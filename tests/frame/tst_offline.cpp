@@ -189,6 +189,10 @@ private Q_SLOTS:
         for (const QFileInfo &f : QDir(folder.path()).entryInfoList(QDir::Files))
             total += f.size();
         QVERIFY(total <= 1000);
+        // One answer over half the bound is not kept, and pushes nothing out.
+        store.put(QStringLiteral("k4"), {{QStringLiteral("v"), QString(520, QLatin1Char('x'))}});
+        QVERIFY(!store.get(QStringLiteral("k4")));
+        QVERIFY(store.get(QStringLiteral("k1")) && store.get(QStringLiteral("k2")) && store.get(QStringLiteral("k3")));
     }
 };
 

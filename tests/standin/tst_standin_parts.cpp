@@ -169,13 +169,15 @@ private Q_SLOTS:
         QVERIFY2(catalogue, qPrintable(error));
         QVERIFY(catalogue->singers.size() >= 12);
         QCOMPARE(catalogue->groups.size(), 5);
-        QCOMPARE(catalogue->albums.size(), 41);
+        QCOMPARE(catalogue->albums.size(), 42);
         QCOMPARE(catalogue->songs.size(), 300);
-        // The long album's songs are found by id but stay out of the ordinary lists.
-        const AlbumEntry *longAlbum = catalogue->album(QStringLiteral("141"));
-        QVERIFY(longAlbum && longAlbum->songIds.size() == 5000);
-        QCOMPARE(catalogue->song(longAlbum->songIds.last())->albumId, longAlbum->id);
-        QCOMPARE(catalogue->group(QStringLiteral("15"))->albumIds.size(), 41);
+        // The long albums' songs are found by id but stay out of the ordinary lists.
+        for (const auto &[id, count] : {std::pair{"141", 5000}, {"142", 100000}}) {
+            const AlbumEntry *longAlbum = catalogue->album(QLatin1String(id));
+            QVERIFY(longAlbum && longAlbum->songIds.size() == count);
+            QCOMPARE(catalogue->song(longAlbum->songIds.last())->albumId, longAlbum->id);
+        }
+        QCOMPARE(catalogue->group(QStringLiteral("15"))->albumIds.size(), 42);
 
         QSet<QString> audio;
         int withLyrics = 0;

@@ -121,7 +121,7 @@ Catalogue CatalogueBuilder::build()
     return catalogue;
 }
 
-SongEntry CatalogueBuilder::makeSong(int number, const AlbumEntry &album)
+SongEntry CatalogueBuilder::makeSong(int number, const AlbumEntry &album, bool withLyric)
 {
     SongEntry song;
     song.id = QString::number(1001 + number);
@@ -132,7 +132,7 @@ SongEntry CatalogueBuilder::makeSong(int number, const AlbumEntry &album)
     const Clip &clip = m_pool.at(number % m_pool.size());
     song.audio = clip.path;
     song.seconds = clip.seconds;
-    if (number % 8 != 5)
+    if (withLyric && number % 8 != 5)
         song.lrc = lyric(number, clip.seconds);
     song.photos = album.photos;
     return song;
@@ -140,7 +140,8 @@ SongEntry CatalogueBuilder::makeSong(int number, const AlbumEntry &album)
 
 void CatalogueBuilder::addLongAlbum(Catalogue &catalogue)
 {
-    // A group of every album and an album of thousands of songs, for long lists.
+    // A group of every album, an album of thousands of songs and one of a hundred thousand, for
+    // long lists.
     GroupEntry all{QString::number(11 + catalogue.groups.size()), mongol(words(m_source.titleWords, 2, 97)), {}};
 
     AlbumEntry album;
@@ -159,6 +160,21 @@ void CatalogueBuilder::addLongAlbum(Catalogue &catalogue)
         catalogue.longAlbumSongs.append(song);
     }
     catalogue.albums.append(album);
+
+    AlbumEntry huge = album;
+    huge.id = QString::number(102 + albumCount);
+    huge.name = mongol(words(m_source.titleWords, 3, 43));
+    huge.photos = QStringLiteral("covers/album_%1.png").arg(huge.id);
+    huge.songIds.clear();
+    huge.songIds.reserve(hugeAlbumSongCount);
+    catalogue.longAlbumSongs.reserve(longAlbumSongCount + hugeAlbumSongCount);
+    for (int s = 0; s < hugeAlbumSongCount; ++s) {
+        SongEntry song = makeSong(s, huge, false);
+        song.id = QString::number(200001 + s);
+        huge.songIds.append(song.id);
+        catalogue.longAlbumSongs.append(song);
+    }
+    catalogue.albums.append(huge);
 
     for (const AlbumEntry &each : std::as_const(catalogue.albums))
         all.albumIds.append(each.id);

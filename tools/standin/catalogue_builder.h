@@ -14,6 +14,8 @@ public:
     static constexpr int albumCount = 40;
     static constexpr int albumsPerGroup = 10;
     static constexpr int longAlbumSongCount = 5000;
+    // An album as long as the longest a real catalogue holds, its songs without lyrics.
+    static constexpr int hugeAlbumSongCount = 100000;
 
     struct Clip
     {
@@ -28,7 +30,7 @@ private:
     QString mongol(const QString &latin);
     QString words(const QStringList &pool, int count, int seed) const;
     QString lyric(int song, int seconds);
-    SongEntry makeSong(int number, const AlbumEntry &album);
+    SongEntry makeSong(int number, const AlbumEntry &album, bool withLyric = true);
     void addLongAlbum(Catalogue &catalogue);
 
     const CatalogueSource &m_source;
