@@ -18,6 +18,24 @@ Q_LOGGING_CATEGORY(lcDb, "varuno.db")
 namespace {
 const QString connectionName = QStringLiteral("varuno_objects");
 const QString timeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// Adds the queue's rows through one connection; empty, or why a row was refused.
+QString insertPlaying(const QSqlDatabase &db, const QList<PlayingDo> &songs)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)")))
+        return q.lastError().text();
+    for (const PlayingDo &p : songs) {
+        q.bindValue(0, p.id());
+        q.bindValue(1, p.ids());
+        q.bindValue(2, p.name());
+        q.bindValue(3, p.singer());
+        q.bindValue(4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
+        if (!q.exec())
+            return QStringLiteral("cannot add queue entry %1: %2").arg(p.id(), q.lastError().text());
+    }
+    return {};
+}
 }
 
 // Writes the play queue with a connection of its own. SQLite's WAL journal lets the window
@@ -112,20 +130,9 @@ private:
         QSqlQuery clear(db);
         bool ok = clear.exec(QStringLiteral("DELETE FROM PlayingDo"));
         QString why = ok ? QString() : clear.lastError().text();
-        QSqlQuery add(db);
-        ok = ok
-            && add.prepare(QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)"));
-        for (qsizetype i = 0; ok && i < rows.size(); ++i) {
-            const PlayingDo &p = rows.at(i);
-            add.bindValue(0, p.id());
-            add.bindValue(1, p.ids());
-            add.bindValue(2, p.name());
-            add.bindValue(3, p.singer());
-            add.bindValue(4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
-            ok = add.exec();
-            if (!ok)
-                why = QStringLiteral("queue entry %1: %2").arg(p.id(), add.lastError().text());
-        }
+        if (ok)
+            why = insertPlaying(db, rows);
+        ok = ok && why.isEmpty();
         if (ok && !db.commit()) {
             ok = false;
             why = db.lastError().text();
@@ -535,18 +542,8 @@ bool ObjectDb::addPlaying(const QList<PlayingDo> &songs)
 {
     if (!m_inWrite)
         return fail(QStringLiteral("addPlaying outside a write transaction"));
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)"));
-    for (const PlayingDo &p : songs) {
-        q.bindValue(0, p.id());
-        q.bindValue(1, p.ids());
-        q.bindValue(2, p.name());
-        q.bindValue(3, p.singer());
-        q.bindValue(4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
-        if (!q.exec())
-            return fail(QStringLiteral("cannot add queue entry %1: %2").arg(p.id(), q.lastError().text()));
-    }
-    return true;
+    const QString why = insertPlaying(m_db, songs);
+    return why.isEmpty() || fail(why);
 }
 
 bool ObjectDb::deleteAllPlaying()
