@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QQuickTextureFactory>
+#include <QQuickWindow>
 #include <QRunnable>
 #include <cmath>
 #include <memory>
@@ -28,6 +29,50 @@ struct Slot
     class PictureResponse *response = nullptr;
 };
 
+// Holds the decoded picture only until the scene has made its texture: in software GL the
+// texture is a second copy in the process's memory. Asked for again (another window, a scene
+// made anew) it decodes the picture's bytes once more.
+class PictureTexture : public QQuickTextureFactory
+{
+public:
+    PictureTexture(const QImage &image, const QByteArray &bytes, QSize box, int radius)
+        : m_image(image), m_size(image.size()), m_bytes(bytes), m_box(box), m_radius(radius)
+    {
+    }
+    QSGTexture *createTexture(QQuickWindow *window) const override
+    {
+        const QImage picture = image();
+        QSGTexture *texture = window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas);
+        if (!m_bytes.isEmpty()) {
+            QMutexLocker lock(&m_mutex);
+            m_image = QImage();
+        }
+        return texture;
+    }
+    QSize textureSize() const override { return m_size; }
+    int textureByteCount() const override { return m_size.width() * m_size.height() * 4; }
+    QImage image() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_image.isNull()) {
+            QString why;
+            QImage again = PictureProvider::shape(m_bytes, m_box, m_radius, &why);
+            if (again.size() != m_size)
+                again = again.scaled(m_size);
+            return again;
+        }
+        return m_image;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    mutable QImage m_image;
+    QSize m_size;
+    QByteArray m_bytes;
+    QSize m_box;
+    int m_radius;
+};
+
 class PictureResponse : public QQuickImageResponse
 {
 public:
@@ -43,16 +88,23 @@ public:
     }
     QQuickTextureFactory *textureFactory() const override
     {
-        return QQuickTextureFactory::textureFactoryForImage(m_image);
+        if (m_image.isNull())
+            return nullptr;
+        return new PictureTexture(m_image, m_bytes, m_box, m_radius);
     }
     QString errorString() const override { return m_error; }
 
-    static void deliver(const std::shared_ptr<Slot> &slot, const QImage &image, const QString &error)
+    // `bytes`, `box` and `radius` make the image again should the scene ask for it once more.
+    static void deliver(const std::shared_ptr<Slot> &slot, const QImage &image, const QString &error,
+                        const QByteArray &bytes = {}, QSize box = {}, int radius = 0)
     {
         QMutexLocker lock(&slot->mutex);
         if (PictureResponse *response = slot->response) {
             response->m_image = image;
             response->m_error = error;
+            response->m_bytes = bytes;
+            response->m_box = box;
+            response->m_radius = radius;
             // The engine listens on its own thread: the signal crosses queued.
             emit response->finished();
         }
@@ -62,6 +114,9 @@ private:
     std::shared_ptr<Slot> m_slot;
     QImage m_image;
     QString m_error;
+    QByteArray m_bytes;
+    QSize m_box;
+    int m_radius = 0;
 };
 
 QSize coverSize(QSize picture, QSize box)
@@ -170,7 +225,7 @@ QQuickImageResponse *PictureProvider::requestImageResponse(const QString &id, co
             decoders->start([slot, bytes, box, radius] {
                 QString why;
                 const QImage image = shape(bytes, box, radius, &why);
-                PictureResponse::deliver(slot, image, why);
+                PictureResponse::deliver(slot, image, why, bytes, box, radius);
             });
         });
     });

@@ -9,6 +9,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGTexture>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -141,7 +144,12 @@ private Q_SLOTS:
         m_cache->setCacheDirectory(m_dir.filePath(QStringLiteral("cache-%1").arg(QTest::currentDataTag())));
     }
     void cleanup() { m_network.reset(); }
-    void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("xdg-cache")))); }
+    void initTestCase()
+    {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("xdg-cache"))));
+        // Textures are made on this thread.
+        qputenv("QSG_RENDER_LOOP", "basic");
+    }
 
     // A picture is scaled to cover its box, cut to it at the centre and its corners made
     // transparent; with one side given it keeps its own shape. Bytes that are no picture fail.
@@ -238,6 +246,36 @@ private Q_SLOTS:
             auto item = load(address, QSize(40, 40));
             QVERIFY(item);
             QTRY_COMPARE_WITH_TIMEOUT(item->property("status").toInt(), 3 /* Error */, 30000);
+        }
+    }
+
+    // The decoded picture is let go once its texture is made; asked for again (another
+    // window, a scene made anew) it is the same picture, decoded once more.
+    void aPictureAskedForAfterItsTextureIsTheSame()
+    {
+        PictureProvider provider(testLimits());
+        const QString id = QStringLiteral("8/") + m_server.url(QStringLiteral("healthy-texture.png")).toString();
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(40, 40)));
+        // The server answers on this thread: the answer cannot come before the spy listens.
+        QSignalSpy done(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(done.wait(20000));
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY2(factory, qPrintable(response->errorString()));
+        QCOMPARE(factory->textureSize(), QSize(40, 40));
+
+        QQuickWindow window;
+        window.resize(60, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.isSceneGraphInitialized());
+        for (int made = 0; made < 2; ++made) {
+            std::unique_ptr<QSGTexture> texture(factory->createTexture(&window));
+            QVERIFY(texture);
+            QCOMPARE(texture->textureSize(), QSize(40, 40));
+            const QImage again = factory->image();
+            QCOMPARE(again.size(), QSize(40, 40));
+            QCOMPARE(again.pixelColor(20, 20), QColor(Qt::darkCyan));
+            QCOMPARE(again.pixelColor(0, 0).alpha(), 0);
         }
     }
 
