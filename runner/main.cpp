@@ -3,6 +3,7 @@
 #include "controller/desktop_keys.h"
 #include "platform/application_bus.h"
 #include "platform/plugin_registry.h"
+#include "platform/scene_backend.h"
 #include "runner/runner_setup.h"
 #include "runner/startup_marks.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
     mallopt(M_ARENA_MAX, 2);
 #endif
     QGuiApplication app(argc, argv);
+    SceneBackend::apply();
     RunnerSetup::configureApplication(app);
     RunnerSetup::quitOnTerminationSignals();
     QCommandLineParser parser;

@@ -14,6 +14,7 @@
 #include "main/pages.h"
 #include "main/router.h"
 #include "support/test_fixture.h"
+#include "platform/scene_backend.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     sinceStart.start();
     qputenv("VARUNO_AUDIO_OUTPUT", "null");
     QGuiApplication app(argc, argv);
+    SceneBackend::apply();
     TestFixture fixture;
     if (!fixture.setUp(true)) {
         std::fprintf(stderr, "bench: %s\n", qPrintable(fixture.error()));

@@ -1,5 +1,6 @@
 #include "main/app.h"
 #include "platform/plugin_registry.h"
+#include "platform/scene_backend.h"
 #include "main/router.h"
 #include "runner/runner_setup.h"
 #include "session/shared_util.h"
@@ -41,6 +42,57 @@ private Q_SLOTS:
     {
         delete m_window;
         m_app.reset();
+    }
+
+    // The scene is drawn in software where OpenGL could only be drawn by the processor; the
+    // environment's own choice always wins.
+    void sceneRendererFollowsTheMachine_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QByteArrayList>("environment");
+        QTest::addColumn<QByteArrayList>("extensions");
+        QTest::addColumn<bool>("software");
+        const QByteArrayList none;
+        const QByteArrayList glxOnly{"GLX"};
+        QTest::newRow("X without direct rendering") << "xcb" << none << glxOnly << true;
+        QTest::newRow("X without OpenGL") << "xcb" << none << none << true;
+        QTest::newRow("X with DRI3") << "xcb" << none << QByteArrayList{"GLX", "DRI3"} << false;
+        QTest::newRow("X with DRI2 only") << "xcb" << none << QByteArrayList{"GLX", "DRI2"} << false;
+        QTest::newRow("NVIDIA's driver") << "xcb" << none << QByteArrayList{"GLX", "NV-GLX"} << false;
+        QTest::newRow("Mesa told to draw in software")
+            << "xcb" << QByteArrayList{"LIBGL_ALWAYS_SOFTWARE=1"} << QByteArrayList{"GLX", "DRI3"} << true;
+        QTest::newRow("software told off")
+            << "xcb" << QByteArrayList{"LIBGL_ALWAYS_SOFTWARE=0"} << QByteArrayList{"GLX", "DRI3"} << false;
+        QTest::newRow("llvmpipe asked for") << "wayland" << QByteArrayList{"GALLIUM_DRIVER=llvmpipe"} << none << true;
+        QTest::newRow("Wayland") << "wayland" << none << none << false;
+        QTest::newRow("the user's backend wins") << "xcb" << QByteArrayList{"QT_QUICK_BACKEND=rhi"} << glxOnly << false;
+        QTest::newRow("the user's graphics API wins")
+            << "xcb" << QByteArrayList{"QSG_RHI_BACKEND=opengl", "LIBGL_ALWAYS_SOFTWARE=1"} << glxOnly << false;
+    }
+    void sceneRendererFollowsTheMachine()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QByteArrayList, environment);
+        QFETCH(QByteArrayList, extensions);
+        QFETCH(bool, software);
+        SceneBackend::Facts facts;
+        facts.platform = platform;
+        for (const QByteArray &pair : environment) {
+            const QByteArray name = pair.left(pair.indexOf('=')), value = pair.mid(pair.indexOf('=') + 1);
+            if (name == "QT_QUICK_BACKEND")
+                facts.quickBackend = value;
+            else if (name == "QSG_RHI_BACKEND")
+                facts.rhiBackend = value;
+            else if (name == "LIBGL_ALWAYS_SOFTWARE")
+                facts.alwaysSoftware = value;
+            else if (name == "GALLIUM_DRIVER")
+                facts.galliumDriver = value;
+        }
+        facts.glx = extensions.contains("GLX");
+        facts.dri2 = extensions.contains("DRI2");
+        facts.dri3 = extensions.contains("DRI3");
+        facts.nvidiaGlx = extensions.contains("NV-GLX");
+        QCOMPARE(SceneBackend::decide(facts) == SceneBackend::Choice::software, software);
     }
 
     void pluginsRegisterInTheirFixedOrder()

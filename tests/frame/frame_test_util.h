@@ -12,6 +12,7 @@
 #include "util/get_util.h"
 #include "session/shared_key.h"
 #include "session/shared_util.h"
+#include "platform/scene_backend.h"
 #include "platform/url_opener.h"
 #include "session/user_util.h"
 
@@ -184,6 +185,8 @@ inline void screenshot(QQuickWindow *window, const QString &name)
 // The program's root object in a view of the given size, as the runner shows it.
 inline std::unique_ptr<QQuickView> showApp(QSize size = QSize(App::windowWidth, App::windowHeight))
 {
+    // Drawn as the program draws it on this machine.
+    SceneBackend::apply();
     auto view = std::make_unique<QQuickView>();
     services().downloads();
     App::prepareRootView(view.get(), &services());
