@@ -3,7 +3,8 @@
 Qt Quick window built in-tree) measured in the same run, interleaved, as median and min-max over
 several runs; then the figures of the other benchmarks. Run in the test desktop:
     bash scripts/with-test-env.sh python3 bench/run_bench.py build [runs]
-BENCH_BEFORE=<an older varuno_pc> measures it too; BENCH_STARTUP_ONLY=1 skips the others.
+BENCH_BEFORE=<an older varuno_pc> measures it too, and runs the benchmarks built beside it;
+BENCH_STARTUP_ONLY=1 skips the others.
 The floor runs in homes of its own: cold (new each run, no shader caches) and warm."""
 import json
 import os
@@ -220,6 +221,14 @@ def startup_figures(base, ws, programs):
         add("floor rss", mem["Rss"]); add("floor pss", mem["Pss"]); add("floor threads", mem["Threads"])
         add("floor idle", idle_cpu(proc.pid, 3))
         stop(proc)
+        # The same bare window drawn by Qt Quick's software renderer, as the program draws
+        # where there is no graphics processor: shown beside the goals, not used by them.
+        proc, marks = start(floor_prog, dict(floor_env("soft%d" % i), QT_QUICK_BACKEND="software"),
+                            ["windowMapped", "firstFrame"])
+        add("floor soft frame", marks.get("firstFrame"))
+        time.sleep(5.0)
+        add("floor soft rss", memory(proc.pid)["Rss"])
+        stop(proc)
         for label, prog in programs:
             started = time.monotonic_ns()
             proc, marks = start(prog, home_env("cold%d-%s" % (i, label), base, ws),
@@ -285,6 +294,8 @@ def main():
     row("floor: PSS 5 s after the window", f["floor pss"], "MB")
     row("floor: threads", f["floor threads"], "")
     row("floor: idle CPU", f["floor idle"], "%")
+    row("floor in software: cold start to first frame", f["floor soft frame"], "ms")
+    row("floor in software: RSS 5 s after the window", f["floor soft rss"], "MB")
     for label, _ in programs:
         g = lambda k: f.get(label + " " + k, [])
         row(f"{label}: cold start to window mapped (fresh home)", g("cold map"), "ms", "<= 1.5x floor", med("floor cold map"))
@@ -325,12 +336,15 @@ def main():
     # The other benchmarks print their own tables (medians over their own repetitions).
     if os.environ.get("BENCH_STARTUP_ONLY"):
         return
-    for name, args in (("ime_bench_suggestion", []), ("bench_storage", []), ("bench_catalogue", [])):
-        program = os.path.join(bin_dir, name)
-        if os.path.exists(program):
-            print(f"\n{name}:")
-            sys.stdout.flush()
-            subprocess.run([program] + args, env=dict(os.environ, QT_QPA_PLATFORM="xcb"), timeout=900)
+    # An older build's own benchmarks, found beside its program, run after ours.
+    folders = [(label, os.path.dirname(os.path.abspath(prog))) for label, prog in programs]
+    for label, folder in folders:
+        for name, args in (("ime_bench_suggestion", []), ("bench_storage", []), ("bench_catalogue", [])):
+            program = os.path.join(folder, name)
+            if os.path.exists(program):
+                print(f"\n{name} ({label}):" if len(folders) > 1 else f"\n{name}:")
+                sys.stdout.flush()
+                subprocess.run([program] + args, env=dict(os.environ, QT_QPA_PLATFORM="xcb"), timeout=900)
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -9,9 +9,12 @@
 #include "util/get_util.h"
 #include "session/shared_util.h"
 #include "util/toast_util.h"
+#include "util/owned_sleep.h"
 #include "platform/url_opener.h"
 #include "session/user_util.h"
 
+#include <algorithm>
+#include <utility>
 #include <QCoroNetworkReply>
 #include <QLoggingCategory>
 #include <QElapsedTimer>
@@ -24,6 +27,11 @@
 #include <QCoroFuture>
 
 Q_LOGGING_CATEGORY(lcApi, "varuno.api")
+
+namespace {
+// The most of an answer held by the network before the window thread takes it.
+constexpr qint64 answerPartBytes = 512 * 1024;
+}
 
 BaseApiProvider::BaseApiProvider(const ApiContext *context, QObject *parent) : QObject(parent), m_context(context)
 {
@@ -164,10 +172,38 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         refusedBecause = QStringLiteral("the answer is longer than %1 bytes").arg(longest);
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong, longest] {
+    // The answer is taken as it arrives, a bounded part at a time: read whole at the end, a list
+    // of songs tens of megabytes long would be copied (and its pages first touched) in one go on
+    // the window thread. The network thread waits while the part is not taken.
+    reply->setReadBufferSize(answerPartBytes);
+    QByteArray answerBytes;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong, longest, &answerBytes] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > longest)
             tooLong();
+        else if (length.isValid() && length.toLongLong() > 0)
+            answerBytes.reserve(length.toLongLong());
+    });
+    // One part per turn of the event loop, so the window keeps drawing between parts.
+    auto takePart = [reply, &answerBytes] {
+        const qint64 n = std::min(reply->bytesAvailable(), answerPartBytes);
+        if (n > 0) {
+            const qsizetype at = answerBytes.size();
+            answerBytes.resize(at + n);
+            const qint64 got = reply->read(answerBytes.data() + at, n);
+            answerBytes.resize(at + std::max<qint64>(got, 0));
+        }
+        return reply->bytesAvailable() > 0;
+    };
+    QTimer nextPart;
+    nextPart.setSingleShot(true);
+    QObject::connect(&nextPart, &QTimer::timeout, reply, [&nextPart, takePart] {
+        if (takePart())
+            nextPart.start(0);
+    });
+    const QMetaObject::Connection taking = QObject::connect(reply, &QIODevice::readyRead, reply, [&nextPart, takePart] {
+        if (!nextPart.isActive() && takePart())
+            nextPart.start(0);
     });
     // The transfer timeout only notices silence; a server trickling bytes would hold the
     // call open for ever, so the whole call has its own limit. A long list of songs earns more
@@ -195,7 +231,17 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
     limit.start(timeoutMs);
     auto watched = qCoro(reply);
     co_await watched.waitForFinished();
+    QObject::disconnect(taking);
+    nextPart.stop();
     limit.stop();
+    const QPointer<QNetworkReply> alive(reply);
+    while (takePart()) {
+        co_await sleepWithin(reply, std::chrono::milliseconds(0));
+        if (!alive) {
+            answer.gateClosed = true;
+            co_return answer;
+        }
+    }
     reply->deleteLater();
     if (ApiNetwork::wasCancelled(reply)) {
         answer.gateClosed = true;
@@ -242,7 +288,7 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         // A 2xx answer cut off in transfer.
         co_return fail(ApiError::other(reply->errorString()));
     }
-    const QByteArray data = reply->readAll();
+    const QByteArray data = std::exchange(answerBytes, {});
     AnswerEnvelope envelope;
     answer.large = data.size() > decodeAsideBytes;
     if (answer.large) {
