@@ -10,6 +10,7 @@
 #include "controller/home_controller.h"
 #include "controller/playing.h"
 #include "service/play_service.h"
+#include "platform/audio_player.h"
 #include "main/app.h"
 #include "main/pages.h"
 #include "main/router.h"
@@ -289,7 +290,9 @@ int main(int argc, char *argv[])
             play->setList(album101->songs, QString());
             QElapsedTimer t;
             bool seen = false;
-            auto c = QObject::connect(play, &PlayService::positionChanged, [&] { seen = true; });
+            // The player's own report: the queue's position does not change when a song paused at 0
+            // gives way to one that starts at 0, so its signal would wait for the next report.
+            auto c = QObject::connect(play->player(), &AudioPlayer::positionChanged, [&] { seen = true; });
             t.start();
             play->play(song);
             waitFor([&] { return seen; }, 10000);

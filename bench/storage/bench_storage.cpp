@@ -7,6 +7,7 @@
 #include "service/file_downloader.h"
 #include "db/object_db.h"
 #include "service/play_service.h"
+#include "platform/audio_player.h"
 #include "api/providers.h"
 #include "main/registry.h"
 #include "session/shared_util.h"
@@ -127,7 +128,9 @@ int main(int argc, char *argv[])
         play->setList(album->songs, QString());
         QElapsedTimer t;
         bool seen = false;
-        auto c = QObject::connect(play, &PlayService::positionChanged, [&] { seen = true; });
+        // The player's own report: the queue's position does not change when a song paused at 0
+        // gives way to one that starts at 0, so its signal would wait for the next report.
+        auto c = QObject::connect(play->player(), &AudioPlayer::positionChanged, [&] { seen = true; });
         t.start();
         play->play(song);
         while (!seen && t.elapsed() < 10000)
