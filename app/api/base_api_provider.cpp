@@ -201,8 +201,8 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         if (takePart())
             nextPart.start(0);
     });
-    const QMetaObject::Connection taking = QObject::connect(reply, &QIODevice::readyRead, reply, [&nextPart, takePart] {
-        if (!nextPart.isActive() && takePart())
+    const QMetaObject::Connection taking = QObject::connect(reply, &QIODevice::readyRead, reply, [&nextPart] {
+        if (!nextPart.isActive())
             nextPart.start(0);
     });
     // The transfer timeout only notices silence; a server trickling bytes would hold the

@@ -43,10 +43,8 @@ public:
     {
         const QImage picture = image();
         QSGTexture *texture = window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas);
-        if (!m_bytes.isEmpty()) {
-            QMutexLocker lock(&m_mutex);
-            m_image = QImage();
-        }
+        QMutexLocker lock(&m_mutex);
+        m_image = QImage();
         return texture;
     }
     QSize textureSize() const override { return m_size; }
@@ -54,14 +52,8 @@ public:
     QImage image() const override
     {
         QMutexLocker lock(&m_mutex);
-        if (m_image.isNull()) {
-            QString why;
-            QImage again = PictureProvider::shape(m_bytes, m_box, m_radius, &why);
-            if (again.size() != m_size)
-                again = again.scaled(m_size);
-            return again;
-        }
-        return m_image;
+        QString why;
+        return m_image.isNull() ? PictureProvider::shape(m_bytes, m_box, m_radius, &why) : m_image;
     }
 
 private:
