@@ -16,6 +16,7 @@
 #include "main/router.h"
 #include "support/test_fixture.h"
 #include "platform/scene_backend.h"
+#include "util/get_util.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -246,10 +247,16 @@ int main(int argc, char *argv[])
             return;
         }
         const VarunoPage page = i % 4 == 0 ? VarunoPage::album : i % 4 == 1 ? VarunoPage::singer : VarunoPage::singers;
-        const QString id = QString::number(i % 4 == 0 ? 101 + (i / 4) % 5 : 1 + (i / 4) % 5);
+        const QString id = QString::number((i % 4 == 0 ? 101 : 201) + (i / 4) % 5);
         QCoro::waitFor(services->pages()->to(page, {{QStringLiteral("id"), id}}));
         waitFor([&] { return services->router()->depth() > depth; }, 5000);
         QTest::qWait(50);
+        // A screen that failed leaves its error dialog open, and the dialogs piling up would be
+        // measured as the screens' growth.
+        if (services->dialogs()->openCount() > 0) {
+            std::fprintf(stderr, "bench: screen %d (id %s) showed an error\n", i, qPrintable(id));
+            std::exit(1);
+        }
         services->router()->pop();
         waitFor([&] { return services->router()->depth() == depth; }, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
