@@ -47,7 +47,11 @@ Item {
         // A click puts the tooltip away until the pointer comes back: a menu the click opens
         // must not sit under it.
         property bool tipDone: false
-        onContainsMouseChanged: tipDone = false
+        onContainsMouseChanged: {
+            tipDone = false
+            if (containsMouse && !button.tip && button.tooltip.length > 0)
+                button.tip = tipComponent.createObject(button)
+        }
         onClicked: {
             tipDone = true
             button.clicked()
@@ -56,9 +60,15 @@ Item {
     FocusRing {
         radius: width / 2
     }
-    MongolTooltip {
-        objectName: "iconTooltip"
-        visible: button.tooltip.length > 0 && area.containsMouse && !area.tipDone
-        mongolText: button.tooltip
+    // Made when the pointer first comes: a long list has a button on every row, and the
+    // tooltips made up front were most of the cost of making a row.
+    property MongolTooltip tip: null
+    Component {
+        id: tipComponent
+        MongolTooltip {
+            objectName: "iconTooltip"
+            visible: button.tooltip.length > 0 && area.containsMouse && !area.tipDone
+            mongolText: button.tooltip
+        }
     }
 }

@@ -109,7 +109,7 @@ Item {
                                 CircleIconButton {
                                     objectName: "loginRefresh"
                                     anchors.verticalCenter: parent.verticalCenter
-                                    icon: "\ue5d5"
+                                    icon: FrameIcons.refresh
                                     iconColor: Theme.text
                                     onClicked: host.controller.connectSocket()
                                 }

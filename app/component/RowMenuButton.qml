@@ -15,13 +15,21 @@ IconButton {
     activeFocusOnTab: false
     color: Theme.hint
     tooltip: Strings.text("more")
-    onClicked: menu.open()
+    onClicked: {
+        if (!menu)
+            menu = menuComponent.createObject(button)
+        menu.open()
+    }
 
-    MongolPopupMenu {
-        id: menu
-        objectName: button.menuName
-        y: parent.height
-        entries: button.entries
-        onTriggered: key => button.triggered(key)
+    // Made at the first click, like the tooltip: every row of a list has this button.
+    property MongolPopupMenu menu: null
+    Component {
+        id: menuComponent
+        MongolPopupMenu {
+            objectName: button.menuName
+            y: button.height
+            entries: button.entries
+            onTriggered: key => button.triggered(key)
+        }
     }
 }

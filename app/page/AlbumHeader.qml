@@ -54,7 +54,7 @@ Item {
                     Text {
                         objectName: "albumFavoriteIcon"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: header.marked ? "\ue866" : "\ue867"
+                        text: header.marked ? Icons.favoriteMarked : Icons.favoriteUnmarked
                         font.family: Icons.family
                         Accessible.ignored: true
                         font.pixelSize: 20

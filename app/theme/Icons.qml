@@ -42,4 +42,6 @@ QtObject {
     readonly property string deleteIcon: "\uf11b"
     readonly property string folder: "\uf11c"
     readonly property string downloading: "\uf11d"
+    readonly property string favoriteMarked: "\uf127"
+    readonly property string favoriteUnmarked: "\uf128"
 }

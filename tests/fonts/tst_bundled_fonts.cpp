@@ -1,6 +1,7 @@
 #include "component/mongol_text.h"
 #include "main/app.h"
 
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QGlyphRun>
@@ -11,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
 
@@ -113,6 +115,35 @@ private Q_SLOTS:
                     ink += qGray(image.pixel(x, y)) < 128;
             QVERIFY2(ink > 20, qPrintable(name + QStringLiteral(" drew nothing")));
         }
+    }
+    // A screen that writes an icon's code point itself, past the tables, is drawn by whatever
+    // font the system offers for it, or not at all.
+    void everyIconCodePointInTheScreensIsOurs()
+    {
+        const QRawFont ours = QRawFont::fromFont(QFont(m_family));
+        const QRegularExpression escape(QStringLiteral("\\\\u([0-9a-fA-F]{4})"));
+        int files = 0;
+        QDirIterator it(QStringLiteral(":/qt/qml/Varuno"), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QString source = QString::fromUtf8(file.readAll());
+            QList<char32_t> points;
+            for (const QChar c : source)
+                points << c.unicode();
+            for (const QRegularExpressionMatch &m : escape.globalMatch(source))
+                points << char32_t(m.captured(1).toUInt(nullptr, 16));
+            for (const char32_t cp : std::as_const(points)) {
+                if (cp < 0xE000 || cp > 0xF8FF || (cp >= 0xE234 && cp <= 0xE34F))
+                    continue;
+                QVERIFY2(ours.supportsCharacter(cp),
+                         qPrintable(file.fileName() + QStringLiteral(": U+") + QString::number(cp, 16).toUpper()
+                                    + QStringLiteral(" is not in our icon font")));
+            }
+        }
+        QVERIFY2(files > 20, "the screens' sources were not found among the resources");
     }
     void latinTextIsDrawnByOurLatinFont()
     {

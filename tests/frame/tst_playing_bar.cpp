@@ -272,9 +272,11 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("playingList")));
         QTRY_VERIFY(item(QStringLiteral("queueMenuButton")));
         QQuickItem *button = item(QStringLiteral("queueMenuButton"));
-        QObject *tip = button->findChild<QObject *>(QStringLiteral("iconTooltip"));
-        QVERIFY(tip);
+        // The tooltip is made when the pointer first comes.
+        QVERIFY(!button->findChild<QObject *>(QStringLiteral("iconTooltip")));
         QTest::mouseMove(m_view.get(), centreOf(button));
+        QTRY_VERIFY(button->findChild<QObject *>(QStringLiteral("iconTooltip")));
+        QObject *tip = button->findChild<QObject *>(QStringLiteral("iconTooltip"));
         QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), 5000);
         click(m_view.get(), button);
         QTRY_VERIFY(item(QStringLiteral("menuEntry_delete")));
