@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+#include <span>
 
 Q_LOGGING_CATEGORY(lcDb, "varuno.db")
 
@@ -19,22 +20,55 @@ namespace {
 const QString connectionName = QStringLiteral("varuno_objects");
 const QString timeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
-// Adds the queue's rows through one connection; empty, or why a row was refused.
-QString insertPlaying(const QSqlDatabase &db, const QList<PlayingDo> &songs)
+void bindPlaying(QSqlQuery &q, int first, const PlayingDo &p)
+{
+    q.bindValue(first, p.id());
+    q.bindValue(first + 1, p.ids());
+    q.bindValue(first + 2, p.name());
+    q.bindValue(first + 3, p.singer());
+    q.bindValue(first + 4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
+}
+
+// Adds rows one statement each; empty, or why a row was refused.
+QString insertEachPlaying(const QSqlDatabase &db, std::span<const PlayingDo> songs)
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)")))
         return q.lastError().text();
     for (const PlayingDo &p : songs) {
-        q.bindValue(0, p.id());
-        q.bindValue(1, p.ids());
-        q.bindValue(2, p.name());
-        q.bindValue(3, p.singer());
-        q.bindValue(4, p.vip() ? QVariant(int(*p.vip())) : QVariant(QMetaType(QMetaType::Int)));
+        bindPlaying(q, 0, p);
         if (!q.exec())
             return QStringLiteral("cannot add queue entry %1: %2").arg(p.id(), q.lastError().text());
     }
     return {};
+}
+
+// Adds the queue's rows through one connection; empty, or why a row was refused. Many rows go
+// in one statement: a statement per row cost more than SQLite's own work on a long queue.
+QString insertPlaying(const QSqlDatabase &db, const QList<PlayingDo> &songs)
+{
+    constexpr qsizetype batch = 100;
+    QString sql = QStringLiteral("INSERT INTO PlayingDo (id, ids, name, singer, vip) VALUES (?, ?, ?, ?, ?)");
+    for (qsizetype r = 1; r < batch; ++r)
+        sql += QStringLiteral(", (?, ?, ?, ?, ?)");
+    const std::span<const PlayingDo> all(songs.constData(), size_t(songs.size()));
+    QSqlQuery q(db);
+    bool prepared = false;
+    qsizetype start = 0;
+    for (; songs.size() - start >= batch; start += batch) {
+        if (!prepared && !q.prepare(sql))
+            return q.lastError().text();
+        prepared = true;
+        for (qsizetype r = 0; r < batch; ++r)
+            bindPlaying(q, int(r * 5), songs.at(start + r));
+        // A refused statement leaves nothing behind; taken row by row it names the row.
+        if (!q.exec()) {
+            const QString why = insertEachPlaying(db, all.subspan(size_t(start), size_t(batch)));
+            if (!why.isEmpty())
+                return why;
+        }
+    }
+    return insertEachPlaying(db, all.subspan(size_t(start)));
 }
 }
 

@@ -160,6 +160,24 @@ private Q_SLOTS:
         QCOMPARE(ids(db->allPlaying()), (QStringList{"b", "c"}));
     }
 
+    // A long queue goes in many rows per statement: the order holds across the statements and
+    // the remainder, and a row refused inside one is named and leaves the stored queue as it was.
+    void aLongQueueKeepsItsOrderAndNamesARefusedRow()
+    {
+        QList<PlayingDo> queue;
+        for (int i = 0; i < 251; ++i)
+            queue << PlayingDo(QStringLiteral("q%1").arg(250 - i), QString::number(i), QStringLiteral("N"),
+                               QStringLiteral("s"), i % 3 == 0 ? std::optional<bool>() : std::optional<bool>(i % 2));
+        QVERIFY(db->write([&] { return db->deleteAllPlaying() && db->addPlaying(queue); }));
+        QCOMPARE(db->allPlaying(), queue);
+
+        QList<PlayingDo> refused = queue.mid(0, 150);
+        refused[120] = queue[10];
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot add queue entry q240")));
+        QVERIFY(!db->write([&] { return db->deleteAllPlaying() && db->addPlaying(refused); }));
+        QCOMPARE(db->allPlaying(), queue);
+    }
+
     // The queue written aside: off the calling thread, the newest list is what reads and a later
     // run see, and a list the table cannot take leaves the stored one and is told.
     void aQueueReplacedAsideIsTheNewestGiven()
