@@ -60,8 +60,8 @@ Item {
     FocusRing {
         radius: width / 2
     }
-    // Made when the pointer first comes: a long list has a button on every row, and the
-    // tooltips made up front were most of the cost of making a row.
+    // Made when the pointer first comes: a long list has a button on every row, and a
+    // tooltip made up front with each row slowed the list's first showing.
     property MongolTooltip tip: null
     Component {
         id: tipComponent

@@ -1,6 +1,7 @@
 #include "util/picture_provider.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -172,12 +173,35 @@ PictureProvider::PictureProvider(PictureNetwork::Limits limits) : m_fetcher(new 
     QObject::connect(&m_thread, &QThread::finished, m_fetcher, &QObject::deleteLater);
     m_thread.start();
     m_decoders.setMaxThreadCount(2);
+    // The engine may let its providers go only after the program's end, when a picture still
+    // being decoded would paint with what the end already took down: the decoding stops first.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, this, [this] { stopDecoding(); });
 }
 
 PictureProvider::~PictureProvider()
 {
     m_thread.quit();
     m_thread.wait();
+    stopDecoding();
+}
+
+bool PictureProvider::decode(std::function<void()> job)
+{
+    QMutexLocker lock(&m_decoding);
+    if (m_ending)
+        return false;
+    m_decoders.start(std::move(job));
+    return true;
+}
+
+void PictureProvider::stopDecoding()
+{
+    {
+        QMutexLocker lock(&m_decoding);
+        m_ending = true;
+    }
+    m_decoders.clear();
     m_decoders.waitForDone();
 }
 
@@ -206,19 +230,20 @@ QQuickImageResponse *PictureProvider::requestImageResponse(const QString &id, co
         PictureResponse::deliver(slot, {}, QStringLiteral("not a picture address: %1").arg(id.left(200)));
         return response;
     }
-    QThreadPool *decoders = &m_decoders;
     const QSize box = requestedSize;
-    QMetaObject::invokeMethod(m_fetcher, [fetcher = m_fetcher, address, slot, box, radius, decoders] {
-        fetcher->fetch(address, [slot, box, radius, decoders](const QByteArray &bytes, const QString &error) {
+    QMetaObject::invokeMethod(m_fetcher, [this, fetcher = m_fetcher, address, slot, box, radius] {
+        fetcher->fetch(address, [this, slot, box, radius](const QByteArray &bytes, const QString &error) {
             if (!error.isEmpty()) {
                 PictureResponse::deliver(slot, {}, error);
                 return;
             }
-            decoders->start([slot, bytes, box, radius] {
+            const bool started = decode([slot, bytes, box, radius] {
                 QString why;
                 const QImage image = shape(bytes, box, radius, &why);
                 PictureResponse::deliver(slot, image, why, bytes, box, radius);
             });
+            if (!started)
+                PictureResponse::deliver(slot, {}, QStringLiteral("the program is ending"));
         });
     });
     return response;

@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QQuickAsyncImageProvider>
 #include <QThread>
 #include <QThreadPool>
@@ -38,9 +39,15 @@ public:
 
 private:
     class Fetcher;
+    // Runs the decoding on the pool unless the program is ending; false then.
+    bool decode(std::function<void()> job);
+    void stopDecoding();
+
     QThread m_thread;
     Fetcher *m_fetcher;
     QThreadPool m_decoders;
+    QMutex m_decoding;
+    bool m_ending = false;
 };
 
 // Lives on the provider's own thread: one network, the requests on their way, the bytes kept.
