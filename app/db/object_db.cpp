@@ -53,12 +53,10 @@ QString insertPlaying(const QSqlDatabase &db, const QList<PlayingDo> &songs)
         sql += QStringLiteral(", (?, ?, ?, ?, ?)");
     const std::span<const PlayingDo> all(songs.constData(), size_t(songs.size()));
     QSqlQuery q(db);
-    bool prepared = false;
+    if (songs.size() >= batch && !q.prepare(sql))
+        return q.lastError().text();
     qsizetype start = 0;
     for (; songs.size() - start >= batch; start += batch) {
-        if (!prepared && !q.prepare(sql))
-            return q.lastError().text();
-        prepared = true;
         for (qsizetype r = 0; r < batch; ++r)
             bindPlaying(q, int(r * 5), songs.at(start + r));
         // A refused statement leaves nothing behind; taken row by row it names the row.
