@@ -153,6 +153,7 @@ void MpvAudioPlayer::play(const QString &source)
     m_lastPosition = -1;
     int no = 0;
     m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    m_wantPaused = false;
     // The player's own network code knows nothing of the desktop's proxy settings.
     const QByteArray proxy = proxyFor(QUrl(source)).toUtf8();
     m_api->setPropertyString(m_mpv, "http-proxy", proxy.constData());
@@ -189,6 +190,12 @@ void MpvAudioPlayer::pause()
         return;
     int yes = 1;
     m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &yes);
+    m_wantPaused = true;
+    // Told at once, as resume is: the player reports a property only when it differs from
+    // what it last reported, so a pause that follows a resume it has not yet reported brings
+    // no report at all.
+    if (m_loaded && !m_atEnd)
+        setStatus(PlayerStatus::paused);
 }
 
 void MpvAudioPlayer::resume()
@@ -202,6 +209,7 @@ void MpvAudioPlayer::resume()
     }
     int no = 0;
     m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
+    m_wantPaused = false;
     setStatus(PlayerStatus::playing);
 }
 
@@ -242,7 +250,9 @@ void MpvAudioPlayer::handleProperty(const char *name, int format, void *data)
         }
     } else if (prop == "pause" && format == MPV_FORMAT_FLAG) {
         m_paused = *static_cast<int *>(data) != 0;
-        if (m_loaded && !m_atEnd)
+        // A report against the last request is of an earlier one (the report of the last
+        // follows) or of the pause at the end, which the end's own report settles.
+        if (m_loaded && !m_atEnd && m_paused == m_wantPaused)
             setStatus(m_paused ? PlayerStatus::paused : PlayerStatus::playing);
     } else if (prop == "eof-reached" && format == MPV_FORMAT_FLAG) {
         const bool atEnd = *static_cast<int *>(data) != 0;
@@ -270,7 +280,8 @@ void MpvAudioPlayer::drainEvents()
         case MPV_EVENT_FILE_LOADED:
             m_loaded = true;
             m_atEnd = false;
-            setStatus(m_paused ? PlayerStatus::paused : PlayerStatus::playing);
+            // What was last asked for: the report of it may still be on its way.
+            setStatus(m_wantPaused ? PlayerStatus::paused : PlayerStatus::playing);
             break;
         case MPV_EVENT_END_FILE: {
             auto *end = static_cast<mpv_event_end_file *>(event->data);

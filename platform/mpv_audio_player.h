@@ -54,6 +54,7 @@ private:
     mpv_handle *m_mpv = nullptr;
     PlayerStatus m_status = PlayerStatus::stopped;
     bool m_paused = false;
+    bool m_wantPaused = false;
     bool m_loaded = false;
     bool m_atEnd = false;
     qint64 m_lastPosition = -1;

@@ -83,9 +83,10 @@ private Q_SLOTS:
     void homeShowsEveryKindOfModule()
     {
         QQuickItem *list = item(QStringLiteral("homeModules"));
+        // The bands come as the answer's modules are laid out and the window takes its size.
         QTRY_VERIFY(item(QStringLiteral("bannerStrip")));
-        QVERIFY(item(QStringLiteral("homeCardBand")));
-        QVERIFY(item(QStringLiteral("homeTileBand")));
+        QTRY_VERIFY(item(QStringLiteral("homeCardBand")));
+        QTRY_VERIFY(item(QStringLiteral("homeTileBand")));
         QCOMPARE(findAll(list, QStringLiteral("bannerDot")).size(), 5);
         // Every module of the answer is an entry; the unknown kind takes no room.
         QVERIFY(home()->modules()->rowCount() >= 6);

@@ -204,6 +204,19 @@ private Q_SLOTS:
         QCOMPARE(toString(play->playerStatus()), toString(PlayerStatus::paused));
         audioHandler->play();
         QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 20000);
+        // Resumed and paused again before the player has told of the resume: it is paused, and
+        // says so (it once went on saying "playing", and pausing did nothing from then on).
+        for (int round = 0; round < 5; ++round) {
+            play->playOrPause();
+            QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::paused), 20000);
+            play->playOrPause();
+            play->playOrPause();
+            QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::paused), 20000);
+            play->playOrPause();
+            QTRY_COMPARE_WITH_TIMEOUT(toString(play->playerStatus()), toString(PlayerStatus::playing), 20000);
+        }
+        const qint64 at = play->position();
+        QTRY_VERIFY_WITH_TIMEOUT(play->position() > at + 400, 20000);
     }
 
     void queueRules()
