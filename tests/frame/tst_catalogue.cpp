@@ -476,8 +476,8 @@ private Q_SLOTS:
             QCOMPARE(item(QStringLiteral("updateClose")) != nullptr, closable);
             if (closable) {
                 // The server has no such installer: "failed", nothing opened.
-                QSignalSpy done(services().updateDialog()->controller(), &UpdateController::finished);
-                QVERIFY(done.wait(10000) || done.size() == 1);
+                // Waited for by its state: the download may end before a spy could be made.
+                QTRY_VERIFY_WITH_TIMEOUT(services().updateDialog()->controller()->failed(), 10000);
                 screenshot(QStringLiteral("update_dialog"));
                 // The heading reads in one column, whole, at the window's first size.
                 QCOMPARE(m_view->size(), QSize(App::windowWidth, App::windowHeight));
@@ -492,13 +492,11 @@ private Q_SLOTS:
                 QVERIFY(failed->failed());
                 services().updateDialog()->show(installer, true);
                 QTRY_VERIFY(!failed);
-                QSignalSpy again(services().updateDialog()->controller(), &UpdateController::finished);
-                QVERIFY(again.wait(10000) || again.size() == 1);
+                QTRY_VERIFY_WITH_TIMEOUT(services().updateDialog()->controller()->failed(), 10000);
                 services().updateDialog()->close();
             } else {
                 // Only quitting ends a required one; the next tests need the window free.
-                QSignalSpy done(services().updateDialog()->controller(), &UpdateController::finished);
-                QVERIFY(done.wait(10000) || done.size() == 1);
+                QTRY_VERIFY_WITH_TIMEOUT(services().updateDialog()->controller()->failed(), 10000);
                 services().updateDialog()->show(installer, true);
                 services().updateDialog()->close();
                 QTRY_VERIFY(!item(QStringLiteral("updateDialog")));
