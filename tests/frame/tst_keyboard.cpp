@@ -37,6 +37,13 @@ class TestKeyboard : public QObject
         QCOMPARE(quicktest::waitUntilStill(m_view.get()), QString());
     }
     QString routeShown() { return frametest::services().router()->currentRoute(); }
+    // The frame's keys work: the focus is on the frame or inside it, not on a text field, and
+    // not on the window's own item, which holds it for a moment when a focused item goes.
+    bool frameHasTheKeys()
+    {
+        QQuickItem *item = focused();
+        return item && item != m_view->contentItem() && !item->inherits("QQuickTextInput");
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -56,7 +63,7 @@ private Q_SLOTS:
     {
         failOnQmlErrors();
         resetRoutes();
-        QTRY_VERIFY(focused() && !focused()->inherits("QQuickTextInput"));
+        QTRY_VERIFY(frameHasTheKeys());
     }
 
     void playbackKeys()
@@ -185,7 +192,7 @@ private Q_SLOTS:
         QTRY_VERIFY(focused() && focused()->objectName() == QLatin1String("searchField"));
         // Another screen shown: typing there no longer goes into the hidden field.
         frametest::services().navigation()->toTab(railPosition(VarunoTab::home));
-        QTRY_VERIFY(focused() && !focused()->inherits("QQuickTextInput"));
+        QTRY_VERIFY(frameHasTheKeys());
         key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(!play()->isPlaying(), 20000);
         key(Qt::Key_Space);
