@@ -30,8 +30,10 @@ def row(figure, values, unit, goal="-", floor=None):
 # (moment, path) of every API call the stand-in received, stamped as its line arrives: the
 # stand-in writes one line per request as it takes it, so this is when the call reached it.
 api_calls = []
-# The same for the pictures asked for.
+# The same for the pictures asked for: banners, covers, avatars and the rest, wherever the
+# stand-in keeps them.
 picture_calls = []
+PICTURE = re.compile(r"^/content/.*\.(png|jpe?g|webp|gif)(\?.*)?$", re.IGNORECASE)
 
 
 def read_requests(stream):
@@ -39,7 +41,7 @@ def read_requests(stream):
         m = re.match(r"standin: \w+ (\S+)", line)
         if not m:
             continue
-        if m.group(1).startswith("/content/images/"):
+        if PICTURE.match(m.group(1)):
             picture_calls.append((time.monotonic_ns(), m.group(1)))
         elif not m.group(1).startswith(("/content/", "/web/")):
             api_calls.append((time.monotonic_ns(), m.group(1)))
