@@ -112,14 +112,6 @@ private:
     int m_radius = 0;
 };
 
-bool looksLikeAPicture(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
-}
-
 QSize coverSize(QSize picture, QSize box)
 {
     const double scale = std::max(double(box.width()) / picture.width(), double(box.height()) / picture.height());
@@ -149,19 +141,11 @@ void PictureProvider::Fetcher::fetch(const QUrl &address, const Done &done)
         // Made on this thread, where its replies are read.
         m_network = static_cast<PictureNetwork *>(ImageCacheFactory(m_limits).create(this));
     }
-    // A picture's address names one picture: a copy on disk is used without asking again,
-    // however old the server's headers say it is.
-    QAbstractNetworkCache *disk = m_network->cache();
-    request(address, disk && disk->metaData(address).isValid());
-}
-
-void PictureProvider::Fetcher::request(const QUrl &address, bool fromDisk)
-{
-    QNetworkRequest asked(address);
-    asked.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                       fromDisk ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferCache);
-    QNetworkReply *reply = m_network->get(asked);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address, fromDisk] {
+    QNetworkRequest request(address);
+    // A picture's address names one picture: a copy on disk is used without asking again.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         QByteArray bytes;
@@ -172,13 +156,6 @@ void PictureProvider::Fetcher::request(const QUrl &address, bool fromDisk)
             error = QStringLiteral("HTTP %1").arg(status);
         else
             bytes = reply->readAll();
-        if (fromDisk && (!error.isEmpty() || !looksLikeAPicture(bytes))) {
-            // The copy went or was damaged (the cache trimmed, its file lost): the server has it.
-            if (QAbstractNetworkCache *disk = m_network->cache())
-                disk->remove(address);
-            request(address, false);
-            return;
-        }
         if (error.isEmpty())
             m_kept.insert(address, new QByteArray(bytes), std::max<qsizetype>(1, bytes.size() / 1024));
         else

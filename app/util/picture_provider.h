@@ -60,8 +60,6 @@ public:
     void fetch(const QUrl &address, const Done &done);
 
 private:
-    // fromDisk: only the copy on disk is read; when it cannot be, the network is asked.
-    void request(const QUrl &address, bool fromDisk);
     PictureNetwork::Limits m_limits;
     PictureNetwork *m_network = nullptr;
     QHash<QUrl, QList<Done>> m_waiting;

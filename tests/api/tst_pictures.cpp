@@ -68,12 +68,6 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
                           "Content-Length: "
                           + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
-        } else if (path.startsWith("/dated")) {
-            // Headers that leave the copy stale at once, as many servers send.
-            socket->write(
-                "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nLast-Modified: Mon, 04 Jan 2027 20:00:00 GMT\r\n"
-                "Content-Length: "
-                + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
         } else if (path.startsWith("/text")) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 5\r\n\r\nhello");
         } else if (path.startsWith("/missing")) {
@@ -253,55 +247,6 @@ private Q_SLOTS:
             QVERIFY(item);
             QTRY_COMPARE_WITH_TIMEOUT(item->property("status").toInt(), 3 /* Error */, 30000);
         }
-    }
-
-    // A later start (a new provider on the same disk) draws a picture from its copy on disk
-    // without asking the server, however stale the server's headers made it; a copy on disk
-    // that is no picture is fetched again.
-    void aCopyOnDiskServesLaterStarts()
-    {
-        const auto loadOnce = [](const QString &address) {
-            QQmlEngine engine;
-            engine.addImageProvider(QStringLiteral("picture"), new PictureProvider(testLimits()));
-            QQmlComponent component(&engine);
-            component.setData(
-                QStringLiteral("import QtQuick\nImage { asynchronous: true; cache: false; "
-                               "sourceSize.width: 40; sourceSize.height: 40; source: \"image://picture/0/%1\" }")
-                    .arg(address)
-                    .toUtf8(),
-                QUrl());
-            std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
-            QVERIFY(item);
-            QTRY_COMPARE_WITH_TIMEOUT(item->property("status").toInt(), 1 /* Ready */, 20000);
-            QCOMPARE(item->property("implicitWidth").toInt(), 40);
-        };
-        const QUrl dated = m_server.url(QStringLiteral("dated-kept.png"));
-        for (int start = 0; start < 3 && !QTest::currentTestFailed(); ++start)
-            loadOnce(dated.toString());
-        QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(m_server.hits("/dated-kept.png"), 1);
-
-        // A damaged copy: the disk holds text where the picture was.
-        const QUrl damaged = m_server.url(QStringLiteral("dated-damaged.png"));
-        {
-            QNetworkDiskCache disk;
-            disk.setCacheDirectory(ImageCacheFactory::cacheDirectory());
-            QNetworkCacheMetaData meta;
-            meta.setUrl(damaged);
-            meta.setSaveToDisk(true);
-            meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200}});
-            QIODevice *body = disk.prepare(meta);
-            QVERIFY(body);
-            body->write("not a picture at all");
-            disk.insert(body);
-            QVERIFY(disk.metaData(damaged).isValid());
-        }
-        loadOnce(damaged.toString());
-        QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(m_server.hits("/dated-damaged.png"), 1);
-        loadOnce(damaged.toString());
-        QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(m_server.hits("/dated-damaged.png"), 1);
     }
 
     // The decoded picture is let go once its texture is made; asked for again (another
