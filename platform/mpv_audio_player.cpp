@@ -134,6 +134,13 @@ void MpvAudioPlayer::command(const QList<QByteArray> &args)
     m_api->commandAsync(m_mpv, 0, argv.data());
 }
 
+void MpvAudioPlayer::askPaused(bool paused)
+{
+    int flag = paused ? 1 : 0;
+    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    m_wantPaused = paused;
+}
+
 void MpvAudioPlayer::setStatus(PlayerStatus status)
 {
     if (m_status == status)
@@ -151,9 +158,7 @@ void MpvAudioPlayer::play(const QString &source)
     m_loaded = false;
     m_atEnd = false;
     m_lastPosition = -1;
-    int no = 0;
-    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
-    m_wantPaused = false;
+    askPaused(false);
     // The player's own network code knows nothing of the desktop's proxy settings.
     const QByteArray proxy = proxyFor(QUrl(source)).toUtf8();
     m_api->setPropertyString(m_mpv, "http-proxy", proxy.constData());
@@ -188,9 +193,7 @@ void MpvAudioPlayer::pause()
 {
     if (!m_mpv)
         return;
-    int yes = 1;
-    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &yes);
-    m_wantPaused = true;
+    askPaused(true);
     // Told at once, as resume is: the player reports a property only when it differs from
     // what it last reported, so a pause that follows a resume it has not yet reported brings
     // no report at all.
@@ -207,9 +210,7 @@ void MpvAudioPlayer::resume()
         m_atEnd = false;
         command({"seek", "0", "absolute"});
     }
-    int no = 0;
-    m_api->setProperty(m_mpv, "pause", MPV_FORMAT_FLAG, &no);
-    m_wantPaused = false;
+    askPaused(false);
     setStatus(PlayerStatus::playing);
 }
 
@@ -249,11 +250,11 @@ void MpvAudioPlayer::handleProperty(const char *name, int format, void *data)
             Q_EMIT positionChanged(ms);
         }
     } else if (prop == "pause" && format == MPV_FORMAT_FLAG) {
-        m_paused = *static_cast<int *>(data) != 0;
+        const bool paused = *static_cast<int *>(data) != 0;
         // A report against the last request is of an earlier one (the report of the last
         // follows) or of the pause at the end, which the end's own report settles.
-        if (m_loaded && !m_atEnd && m_paused == m_wantPaused)
-            setStatus(m_paused ? PlayerStatus::paused : PlayerStatus::playing);
+        if (m_loaded && !m_atEnd && paused == m_wantPaused)
+            setStatus(paused ? PlayerStatus::paused : PlayerStatus::playing);
     } else if (prop == "eof-reached" && format == MPV_FORMAT_FLAG) {
         const bool atEnd = *static_cast<int *>(data) != 0;
         if (atEnd && m_loaded && !m_atEnd) {

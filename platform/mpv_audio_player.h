@@ -40,6 +40,8 @@ private Q_SLOTS:
 
 private:
     void setStatus(PlayerStatus status);
+    // Every write of the player's pause goes through here, so m_wantPaused follows it.
+    void askPaused(bool paused);
     void command(const QList<QByteArray> &args);
     void handleProperty(const char *name, int format, void *data);
 
@@ -53,7 +55,7 @@ private:
     double m_volume = -1;
     mpv_handle *m_mpv = nullptr;
     PlayerStatus m_status = PlayerStatus::stopped;
-    bool m_paused = false;
+    // The pause last asked of the player; its reports of it may lag.
     bool m_wantPaused = false;
     bool m_loaded = false;
     bool m_atEnd = false;
