@@ -107,6 +107,10 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         socket->abort();
         return true;
     }
+    // An answer goes out in more than one write (its head, then its file). With Nagle's
+    // algorithm on, the last part of an answer on a kept connection waits for the client's
+    // delayed acknowledgement, 40 ms on Linux, which no real server makes its clients wait.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray method = methodName(request.method());
     const QString path = request.url().path();
     const bool control = path.startsWith(u"/_control/");
