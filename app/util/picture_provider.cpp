@@ -98,8 +98,11 @@ public:
             response->m_bytes = bytes;
             response->m_box = box;
             response->m_radius = radius;
-            // The engine listens on its own thread: the signal crosses queued.
-            emit response->finished();
+            // The engine connects to the response only once the request has returned, on the
+            // thread the response lives in; told from here before that, the end would be
+            // lost and the picture left loading for good. Through that thread's queue it comes
+            // after the connection.
+            QMetaObject::invokeMethod(response, &QQuickImageResponse::finished, Qt::QueuedConnection);
         }
     }
 

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -277,6 +278,16 @@ private Q_SLOTS:
             QCOMPARE(again.pixelColor(20, 20), QColor(Qt::darkCyan));
             QCOMPARE(again.pixelColor(0, 0).alpha(), 0);
         }
+
+        // Asked again, the kept picture is ready at once, maybe before the asker listens (the
+        // engine connects only after the request returns): its end still reaches the asker.
+        std::unique_ptr<QQuickImageResponse> kept(provider.requestImageResponse(id, QSize(30, 30)));
+        QThread::msleep(300);
+        QSignalSpy keptDone(kept.get(), &QQuickImageResponse::finished);
+        QVERIFY(keptDone.wait(20000));
+        std::unique_ptr<QQuickTextureFactory> keptFactory(kept->textureFactory());
+        QVERIFY2(keptFactory, qPrintable(kept->errorString()));
+        QCOMPARE(keptFactory->textureSize(), QSize(30, 30));
     }
 
     // Each misbehaving answer is given up with its memory bounded and nothing cached; a
