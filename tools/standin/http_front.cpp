@@ -63,6 +63,28 @@ bool replacesAnswer(const Fault &fault)
         || (fault.status > 0 && (fault.status < 200 || fault.status > 299));
 }
 
+// An answer goes out in more than one write (its head, then its file). With Nagle's algorithm
+// on, the last part of an answer on a kept connection waits for the client's delayed
+// acknowledgement, 40 ms on Linux, which no real server makes its clients wait: each
+// connection is taken without it.
+class LowDelayServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(handle)) {
+            delete socket;
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 HttpFront::HttpFront(const Parts &parts, QObject *parent) : QAbstractHttpServer(parent), m_parts(parts)
@@ -71,7 +93,7 @@ HttpFront::HttpFront(const Parts &parts, QObject *parent) : QAbstractHttpServer(
 
 bool HttpFront::listenLocal(quint16 port, QString &error)
 {
-    auto *server = new QTcpServer(this);
+    auto *server = new LowDelayServer(this);
     if (!server->listen(QHostAddress::LocalHost, port)) {
         error = server->errorString();
         delete server;
@@ -107,10 +129,6 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         socket->abort();
         return true;
     }
-    // An answer goes out in more than one write (its head, then its file). With Nagle's
-    // algorithm on, the last part of an answer on a kept connection waits for the client's
-    // delayed acknowledgement, 40 ms on Linux, which no real server makes its clients wait.
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray method = methodName(request.method());
     const QString path = request.url().path();
     const bool control = path.startsWith(u"/_control/");
