@@ -1,9 +1,8 @@
 #include "platform/mpv_audio_player.h"
 
 #include "platform/mpv_library.h"
+#include "platform/signal_wait.h"
 
-#include <QCoroSignal>
-#include <QCoroTimer>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QNetworkProxyFactory>
@@ -221,9 +220,9 @@ QCoro::Task<> MpvAudioPlayer::seek(qint64 positionMs)
     QPointer<MpvAudioPlayer> self(this);
     ++m_pendingSeeks;
     // A seek that never reports back must not hold its caller for ever.
-    auto done = qCoro(this, &MpvAudioPlayer::seekFinished, std::chrono::milliseconds(3000));
+    SignalWait done(this, &MpvAudioPlayer::seekFinished, std::chrono::milliseconds(3000));
     command({"seek", QByteArray::number(double(positionMs) / 1000.0, 'f', 3), "absolute+exact"});
-    co_await std::move(done);
+    co_await done;
     Q_UNUSED(self);
 }
 
