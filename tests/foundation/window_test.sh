@@ -42,7 +42,11 @@ sleep 0.5
 info=$(xwininfo -id "$win")
 grep -q 'Width: 880' <<<"$info" && grep -q 'Height: 670' <<<"$info" || fail "window shrank below 880x670: $info"
 
-xdotool key --window "$win" alt+F4 2>/dev/null
+# Alt+F4 through the server to the focused window, as a listener presses it. Sent with --window,
+# xdotool stops at the first key after the window has gone: the releases were lost, and the
+# held keys' repeats closed every window opened after it in the same display.
+xdotool windowactivate --sync "$win" 2>/dev/null || fail "the window could not be given the focus"
+xdotool key alt+F4
 for _ in $(seq 1 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
@@ -69,4 +73,7 @@ done
 kill -0 "$pid" 2>/dev/null && fail "process still running after the window closed (bad link)"
 wait "$pid" || fail "exit status $? after a bad link"
 "$program" --help | grep -q 'varuno:/album?id=12' || fail "--help does not show links"
+# Nothing may stay pressed for the tests that share this display.
+held=$(python3 "$(dirname "$0")/../support/keys_down.py") || fail "the keyboard's state could not be read"
+[ -z "$held" ] || fail "keys left held down: $held"
 echo "window test passed"
