@@ -184,16 +184,20 @@ QCoro::Task<BaseApiProvider::Answer> BaseApiProvider::send(QString path, Request
         else if (length.isValid() && length.toLongLong() > 0)
             answerBytes.reserve(length.toLongLong());
     });
-    // One part per turn of the event loop, so the window keeps drawing between parts.
+    // One part per turn of the event loop, so the window keeps drawing between parts. Gives
+    // whether more is to be taken: a reply that no longer reads (a closed one may still count
+    // bytes) has nothing more, or the turns would follow each other for ever.
     auto takePart = [reply, &answerBytes] {
+        if (!reply->isReadable())
+            return false;
         const qint64 n = std::min(reply->bytesAvailable(), answerPartBytes);
-        if (n > 0) {
-            const qsizetype at = answerBytes.size();
-            answerBytes.resize(at + n);
-            const qint64 got = reply->read(answerBytes.data() + at, n);
-            answerBytes.resize(at + std::max<qint64>(got, 0));
-        }
-        return reply->bytesAvailable() > 0;
+        if (n <= 0)
+            return false;
+        const qsizetype at = answerBytes.size();
+        answerBytes.resize(at + n);
+        const qint64 got = reply->read(answerBytes.data() + at, n);
+        answerBytes.resize(at + std::max<qint64>(got, 0));
+        return got > 0 && reply->bytesAvailable() > 0;
     };
     QTimer nextPart;
     nextPart.setSingleShot(true);

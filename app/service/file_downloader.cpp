@@ -43,8 +43,11 @@ QCoro::Task<FileDownloader::Outcome> FileDownloader::download(ApiNetwork *networ
     auto received = std::make_shared<qint64>(0);
     auto drain = [reply, file, writeFailed, received, progress] {
         qint64 before = *received;
-        while (reply->bytesAvailable() > 0 && writeFailed->isEmpty()) {
+        // A reply that no longer reads (a closed one may still count bytes) ends the loop.
+        while (reply->isReadable() && reply->bytesAvailable() > 0 && writeFailed->isEmpty()) {
             const QByteArray chunk = reply->read(256 * 1024);
+            if (chunk.isEmpty())
+                break;
             if (file->write(chunk) != chunk.size()) {
                 *writeFailed = file->errorString();
                 reply->abort();
