@@ -16,7 +16,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -282,12 +281,19 @@ private Q_SLOTS:
         // Asked again, the kept picture is ready at once, maybe before the asker listens (the
         // engine connects only after the request returns): its end still reaches the asker.
         std::unique_ptr<QQuickImageResponse> kept(provider.requestImageResponse(id, QSize(30, 30)));
-        QThread::msleep(300);
         QSignalSpy keptDone(kept.get(), &QQuickImageResponse::finished);
         QVERIFY(keptDone.wait(20000));
         std::unique_ptr<QQuickTextureFactory> keptFactory(kept->textureFactory());
         QVERIFY2(keptFactory, qPrintable(kept->errorString()));
         QCOMPARE(keptFactory->textureSize(), QSize(30, 30));
+
+        // A response ended before the request has returned (an address refused on the spot) is
+        // the sure case of that race: its end comes only once the asker has listened.
+        std::unique_ptr<QQuickImageResponse> refused(
+            provider.requestImageResponse(QStringLiteral("8/file:///etc/passwd"), QSize(30, 30)));
+        QSignalSpy refusedDone(refused.get(), &QQuickImageResponse::finished);
+        QVERIFY(refusedDone.wait(20000));
+        QVERIFY(!refused->errorString().isEmpty());
     }
 
     // Each misbehaving answer is given up with its memory bounded and nothing cached; a

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -77,7 +78,10 @@ private Q_SLOTS:
         auto task = waitOnce(emitter.get(), std::chrono::milliseconds(50), outcome);
         Q_EMIT emitter->done();
         emitter.reset();
-        QTest::qWait(200);
+        // Past the wait's timeout: a later timer fires after it would have.
+        bool past = false;
+        QTimer::singleShot(100, this, [&past] { past = true; });
+        QTRY_VERIFY(past);
         QCOMPARE(outcome->resumed, 0);
     }
 };
